@@ -1,0 +1,40 @@
+# Every source folder of a layer is one static library whose sources are globbed, so adding a file needs no
+# edit here. Components register themselves from static initialisers, so the libraries are always linked whole.
+
+function(tipsy_module name dir)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT _srcs)
+    set(_srcs "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+  endif()
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  foreach(dep IN LISTS ARGN)
+    if(TARGET ${dep} AND dep MATCHES "^(engine|framework|game|ui|sdk|debug)_")
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${dep})
+    endif()
+  endforeach()
+endfunction()
+
+# One test executable per folder under tests/ that holds .cpp files.
+function(tipsy_test_folder name dir)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  if(NOT _srcs)
+    return()
+  endif()
+  add_executable(${name} ${_srcs})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  foreach(dep IN LISTS ARGN)
+    if(dep MATCHES "^(engine|framework|game|ui|sdk|debug)_")
+      target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${name} PRIVATE ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock tipsy_test_main)
+  target_compile_definitions(${name} PRIVATE TIPSY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                             TIPSY_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
+endfunction()

@@ -1,0 +1,1 @@
+// Scene fixture for tests (filled in with the scene).
