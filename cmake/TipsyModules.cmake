@@ -1,23 +1,47 @@
-# Every source folder of a layer is one static library whose sources are globbed, so adding a file needs no
-# edit here. Components register themselves from static initialisers, so the libraries are always linked whole.
+# Every source folder of a layer is one object library whose sources are globbed, so adding a file needs no
+# edit here. Components register themselves from static initialisers, so executables take every object file
+# of every module they use (object libraries are never dropped by the linker the way archive members are).
+
+set_property(GLOBAL PROPERTY TIPSY_MODULES "")
 
 function(tipsy_module name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT _srcs)
     set(_srcs "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   endif()
-  add_library(${name} STATIC ${_srcs})
+  add_library(${name} OBJECT ${_srcs})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+  set(_mods "")
   foreach(dep IN LISTS ARGN)
-    if(TARGET ${dep} AND dep MATCHES "^(engine|framework|game|ui|sdk|debug)_")
-      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      target_link_libraries(${name} PUBLIC ${dep})
+    target_link_libraries(${name} PUBLIC ${dep})
+    if(dep MATCHES "^(engine|framework|game|ui|sdk|debug)_")
+      list(APPEND _mods ${dep})
     endif()
   endforeach()
+  set_property(GLOBAL PROPERTY TIPSY_MODULE_DEPS_${name} "${_mods}")
 endfunction()
 
-# One test executable per folder under tests/ that holds .cpp files.
+# The module and every module it depends on, each once.
+function(tipsy_module_closure out)
+  set(_seen "")
+  set(_todo ${ARGN})
+  while(_todo)
+    list(POP_FRONT _todo _m)
+    if(NOT _m IN_LIST _seen)
+      list(APPEND _seen ${_m})
+      get_property(_deps GLOBAL PROPERTY TIPSY_MODULE_DEPS_${_m})
+      list(APPEND _todo ${_deps})
+    endif()
+  endwhile()
+  set(${out} ${_seen} PARENT_SCOPE)
+endfunction()
+
+function(tipsy_link_modules target)
+  tipsy_module_closure(_all ${ARGN})
+  target_link_libraries(${target} PRIVATE ${_all})
+endfunction()
+
+# One test executable per folder under tests/ that holds .cpp files (searched recursively).
 function(tipsy_test_folder name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
   if(NOT _srcs)
@@ -25,16 +49,9 @@ function(tipsy_test_folder name dir)
   endif()
   add_executable(${name} ${_srcs})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
-  foreach(dep IN LISTS ARGN)
-    if(dep MATCHES "^(engine|framework|game|ui|sdk|debug)_")
-      target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      target_link_libraries(${name} PRIVATE ${dep})
-    endif()
-  endforeach()
+  tipsy_link_modules(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock tipsy_test_main)
-  target_compile_definitions(${name} PRIVATE TIPSY_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                             TIPSY_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_compile_definitions(${name} PRIVATE TIPSY_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}" DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=offscreen")
 endfunction()
