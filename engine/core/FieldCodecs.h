@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
+#include "engine/core/ValueCodecs.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
