@@ -38,7 +38,9 @@ public:
     void ResolveAll();
 
     // The root that paths in references start from, and the lookup used for them.
+    // A scene file has several roots; then a path starts with the name of one of them.
     GameObject* Root = nullptr;
+    std::vector<GameObject*> Roots;
     GameObject* FindByPath(const std::string& path) const;
 
 private:

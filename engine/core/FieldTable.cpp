@@ -86,6 +86,17 @@ void LoadContext::ResolveAll() {
 }
 
 GameObject* LoadContext::FindByPath(const std::string& p) const {
+    if (!Roots.empty()) {
+        auto slash = p.find('/');
+        std::string first = p.substr(0, slash);
+        for (GameObject* r : Roots) {
+            if (r->name() != first) continue;
+            if (slash == std::string::npos) return r;
+            Transform* t = r->transform()->Find(p.substr(slash + 1));
+            return t ? t->gameObject() : nullptr;
+        }
+        return nullptr;
+    }
     if (!Root) return nullptr;
     if (p.empty() || p == ".") return Root;
     Transform* t = Root->transform()->Find(p);

@@ -66,7 +66,18 @@ GameObject* Scene::Instantiate(const GameObject* original, Transform* parent, bo
     return Clone(original, parent, keepName, nullptr);
 }
 
-GameObject* Scene::Clone(const GameObject* original, Transform* parent, bool keepName, const Placement* at) {
+GameObject* Scene::CreateStaged(std::string name, Transform* parent) {
+    GameObject* go = NewObject(std::move(name));
+    if (parent) go->transformComponent->SetParent(parent, false);
+    return go;
+}
+
+GameObject* Scene::InstantiateStaged(const GameObject* original, Transform* parent) {
+    return Clone(original, parent, true, nullptr, false);
+}
+
+GameObject* Scene::Clone(const GameObject* original, Transform* parent, bool keepName, const Placement* at,
+                         bool adopt) {
     if (!original) {
         Log::Error("Instantiate: the original is missing");
         return nullptr;
@@ -109,7 +120,7 @@ GameObject* Scene::Clone(const GameObject* original, Transform* parent, bool kee
     for (auto& [src, dst] : pairs) CopyFields(*src->type().Fields, src, dst, ctx);
     if (parent) root->transform()->SetParent(parent, false);
     if (at) root->transform()->SetPositionAndRotation(at->Position, at->Rotation);
-    Adopt(root);
+    if (adopt) Adopt(root);
     return root;
 }
 

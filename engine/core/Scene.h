@@ -42,6 +42,12 @@ public:
     GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
 
+    // Loaders build whole trees before any of it wakes: staged objects get no lifecycle calls until their
+    // root is committed (then Awake and OnEnable run for the active ones, as for Instantiate).
+    GameObject* CreateStaged(std::string name, Transform* parent = nullptr);
+    GameObject* InstantiateStaged(const GameObject* original, Transform* parent = nullptr);
+    void Commit(GameObject* root) { Adopt(root); }
+
     // Takes effect at the end of the frame; until then the object still exists (IsDestroying is true).
     void Destroy(GameObject* object);
     void Destroy(Component* component);
@@ -108,7 +114,8 @@ private:
         Vector3 Position;
         Quaternion Rotation;
     };
-    GameObject* Clone(const GameObject* original, Transform* parent, bool keepName, const Placement* at);
+    GameObject* Clone(const GameObject* original, Transform* parent, bool keepName, const Placement* at,
+                      bool adopt = true);
     GameObject* NewObject(std::string name);
     void Adopt(GameObject* root);
     void OnComponentAdded(Component* c);

@@ -1,0 +1,170 @@
+#include "engine/assets/TreeBuilder.h"
+
+#include "engine/assets/Template.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/LayerMask.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kObjectKeys[] = {"name", "active", "layer", "tag", "position", "rotation",
+                                       "scale", "components", "children", "template"};
+
+bool IsObjectKey(const std::string& key) {
+    for (const char* k : kObjectKeys)
+        if (key == k) return true;
+    return false;
+}
+
+}  // namespace
+
+GameObject* TreeBuilder::Build(const Json& entry, Transform* parent) {
+    if (!entry.is_object()) {
+        ctx.Expected("an object entry", entry);
+        return nullptr;
+    }
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+        if (!IsObjectKey(it.key())) {
+            PathScope p(ctx, it.key());
+            ctx.Error("unknown key of an object; expected one of name, active, layer, tag, position, rotation, "
+                      "scale, components, children, template");
+        }
+    }
+    if (entry.contains("template")) return BuildInstance(entry, parent);
+
+    std::string name = "GameObject";
+    if (entry.contains("name")) {
+        PathScope p(ctx, "name");
+        FieldCodec<std::string>::Load(name, entry["name"], ctx);
+    }
+    GameObject* go = scene.CreateStaged(name, parent);
+    ApplyObjectKeys(go, entry);
+    if (entry.contains("components")) {
+        PathScope p(ctx, "components");
+        BuildComponents(go, entry["components"]);
+    }
+    if (entry.contains("children")) {
+        PathScope p(ctx, "children");
+        BuildChildren(go, entry["children"]);
+    }
+    return go;
+}
+
+GameObject* TreeBuilder::BuildInstance(const Json& entry, Transform* parent) {
+    GameObject* go = nullptr;
+    {
+        PathScope p(ctx, "template");
+        const Json& ref = entry["template"];
+        if (!ref.is_string()) {
+            ctx.Expected("a content path", ref);
+            return nullptr;
+        }
+        for (const char* forbidden : {"components", "children"}) {
+            if (entry.contains(forbidden))
+                ctx.Error(std::string("an instance of another template cannot add ") + forbidden);
+        }
+        const std::string path = ref.get<std::string>();
+        AssetDatabase::Errors errors;
+        auto tpl = AssetDatabase::Load<Template>(path, &errors);
+        for (auto& e : errors) ctx.Error("in \"" + path + "\": " + e);
+        if (!tpl) {
+            if (errors.empty()) ctx.Error("cannot load \"" + path + "\"");
+            return nullptr;
+        }
+        go = scene.InstantiateStaged(tpl->Root(), parent);
+    }
+    if (entry.contains("name")) {
+        PathScope p(ctx, "name");
+        std::string name = go->name();
+        FieldCodec<std::string>::Load(name, entry["name"], ctx);
+        go->setName(name);
+    }
+    ApplyObjectKeys(go, entry);
+    return go;
+}
+
+void TreeBuilder::ApplyObjectKeys(GameObject* go, const Json& entry) {
+    if (entry.contains("active")) {
+        PathScope p(ctx, "active");
+        bool active = true;
+        FieldCodec<bool>::Load(active, entry["active"], ctx);
+        go->SetActive(active);
+    }
+    if (entry.contains("layer")) {
+        PathScope p(ctx, "layer");
+        const Json& v = entry["layer"];
+        int layer = v.is_string() ? LayerMask::NameToLayer(v.get<std::string>())
+                                  : (v.is_number_integer() ? v.get<int>() : -1);
+        if (layer < 0 || layer >= Layers::Count) ctx.Expected("a layer name or index", v);
+        else go->setLayer(layer);
+    }
+    if (entry.contains("tag")) {
+        PathScope p(ctx, "tag");
+        std::string tag;
+        FieldCodec<std::string>::Load(tag, entry["tag"], ctx);
+        go->setTag(tag);
+    }
+    Transform* t = go->transform();
+    if (entry.contains("position")) {
+        PathScope p(ctx, "position");
+        Vector3 v = t->localPosition();
+        FieldCodec<Vector3>::Load(v, entry["position"], ctx);
+        t->setLocalPosition(v);
+    }
+    if (entry.contains("rotation")) {
+        PathScope p(ctx, "rotation");
+        Quaternion q = t->localRotation();
+        FieldCodec<Quaternion>::Load(q, entry["rotation"], ctx);
+        t->setLocalRotation(q);
+    }
+    if (entry.contains("scale")) {
+        PathScope p(ctx, "scale");
+        Vector3 v = t->localScale();
+        FieldCodec<Vector3>::Load(v, entry["scale"], ctx);
+        t->setLocalScale(v);
+    }
+}
+
+void TreeBuilder::BuildComponents(GameObject* go, const Json& list) {
+    if (!list.is_array()) return ctx.Expected("a list of components", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        PathScope p(ctx, i);
+        const Json& c = list[i];
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            ctx.Expected("a component {\"type\": name, fields...}", c);
+            continue;
+        }
+        std::string typeName = c["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Find(typeName);
+        if (!type || type->IsTransform) {
+            PathScope pt(ctx, "type");
+            ctx.Error("unknown component \"" + typeName + "\"");
+            continue;
+        }
+        if (!type->Create) {
+            PathScope pt(ctx, "type");
+            ctx.Error("component \"" + typeName + "\" is abstract and cannot be created");
+            continue;
+        }
+        Component* comp = go->AddComponent(*type);
+        if (!comp) continue;
+        if (c.contains("enabled")) {
+            PathScope pe(ctx, "enabled");
+            bool enabled = true;
+            FieldCodec<bool>::Load(enabled, c["enabled"], ctx);
+            if (comp->IsBehaviour()) static_cast<Behaviour*>(comp)->setEnabled(enabled);
+            else ctx.Error(typeName + " has no enabled flag");
+        }
+        LoadFields(*type->Fields, comp, c, ctx, typeName.c_str(), {"type", "enabled"});
+    }
+}
+
+void TreeBuilder::BuildChildren(GameObject* go, const Json& list) {
+    if (!list.is_array()) return ctx.Expected("a list of objects", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        PathScope p(ctx, i);
+        Build(list[i], go->transform());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+// Builds object trees from the template format into a scene as staged objects, and resolves the
+// references between them once the whole tree exists. Shared by templates and scene files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/FieldContext.h"
+#include "engine/core/Json.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+class TreeBuilder {
+public:
+    TreeBuilder(Scene& scene, LoadContext& ctx) : scene(scene), ctx(ctx) {}
+    // One object entry and everything under it; null when the entry is not an object at all.
+    GameObject* Build(const Json& entry, Transform* parent);
+
+private:
+    GameObject* BuildInstance(const Json& entry, Transform* parent);
+    void ApplyObjectKeys(GameObject* go, const Json& entry);
+    void BuildComponents(GameObject* go, const Json& list);
+    void BuildChildren(GameObject* go, const Json& list);
+
+    Scene& scene;
+    LoadContext& ctx;
+};
+
+}  // namespace engine
