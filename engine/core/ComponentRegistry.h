@@ -62,6 +62,7 @@ bool ComponentRegistry::Register(std::string_view qualifiedName, ComponentOption
     ComponentType& t = Insert(std::type_index(typeid(T)));
     SetNames(t, qualifiedName);
     t.ExecutionOrder = options.ExecutionOrder;
+    t.IsTransform = std::is_same_v<T, Transform>;
     t.TicksUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     t.TicksLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     t.TicksFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
