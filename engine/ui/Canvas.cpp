@@ -1,0 +1,55 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/FieldCodecs.h"
+#include "engine/ui/RectTransform.h"
+
+TIPSY_ENUM_NAMES(engine::CanvasScaler::ScaleMode, {engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+                 {engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
+
+namespace engine {
+namespace {
+Vector2 screenSize{540, 960};
+}
+
+void Canvas::Describe(FieldTable<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
+
+void Canvas::SetScreenSize(Vector2 pixels) { screenSize = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
+Vector2 Canvas::ScreenSize() { return screenSize; }
+
+void Canvas::Awake() {
+    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+float Canvas::ScaleFactor() const {
+    auto* scaler = GetComponent<CanvasScaler>();
+    return scaler ? scaler->ComputeScaleFactor(screenSize) : 1.0f;
+}
+
+Vector2 Canvas::CanvasSize() const {
+    float f = ScaleFactor();
+    return {screenSize.x / f, screenSize.y / f};
+}
+
+void CanvasScaler::Describe(FieldTable<CanvasScaler>& t) {
+    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+    t.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+    t.Field("scaleFactor", &CanvasScaler::scaleFactor);
+}
+
+float CanvasScaler::ComputeScaleFactor(Vector2 screen) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(0.0001f, scaleFactor);
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    float logW = std::log2(screen.x / referenceResolution.x);
+    float logH = std::log2(screen.y / referenceResolution.y);
+    float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::pow(2.0f, logW + (logH - logW) * m);
+}
+
+}  // namespace engine
+
+TIPSY_COMPONENT(engine::Canvas);
+TIPSY_COMPONENT(engine::CanvasScaler);

@@ -1,0 +1,39 @@
+// The root of a screen-space UI tree. Its size in canvas units is the screen size divided by the scale
+// factor, which a CanvasScaler on the same object decides. Canvases draw in sortingOrder, then creation order.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+class Canvas : public Behaviour {
+public:
+    int sortingOrder = 0;
+
+    static void Describe(FieldTable<Canvas>& t);
+
+    // The drawable size in pixels, shared by every canvas; the app sets it on start-up and on resize.
+    static void SetScreenSize(Vector2 pixels);
+    static Vector2 ScreenSize();
+
+    float ScaleFactor() const;
+    Vector2 CanvasSize() const;  // in canvas units
+
+    void Awake() override;
+};
+
+class CanvasScaler : public Behaviour {
+public:
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1080, 1920};
+    // 0 matches the width, 1 the height, in between a logarithmic blend of the two.
+    float matchWidthOrHeight = 0;
+    float scaleFactor = 1;  // for ConstantPixelSize
+
+    static void Describe(FieldTable<CanvasScaler>& t);
+    float ComputeScaleFactor(Vector2 screen) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+
+namespace engine {
+namespace {
+
+void CollectTree(GameObject* go, std::vector<Graphic*>& out) {
+    if (!go->activeInHierarchy()) return;
+    for (auto* g : go->GetComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (Transform* c : go->transform()->Children()) {
+        if (c->gameObject()->GetComponent<Canvas>()) continue;  // nested canvases draw on their own
+        CollectTree(c->gameObject(), out);
+    }
+}
+
+template <class Handler>
+Handler* FindHandler(GameObject* from) {
+    for (Transform* t = from ? from->transform() : nullptr; t; t = t->parent()) {
+        for (auto& c : t->gameObject()->Components()) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || !b->enabled()) continue;
+            if (auto* h = dynamic_cast<Handler*>(c.get())) return h;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
+    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::vector<Graphic*> out;
+    for (Canvas* c : canvases) CollectTree(c->gameObject(), out);
+    return out;
+}
+
+void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
+    out.Clear();
+    for (Graphic* g : GraphicsInDrawOrder(scene)) {
+        float alpha = CanvasGroup::For(g->gameObject()).Alpha;
+        if (alpha > 0) g->Emit(out, alpha);
+    }
+}
+
+Graphic* UISystem::Raycast(const Scene& scene, Vector2 p) {
+    auto graphics = GraphicsInDrawOrder(scene);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !g->rectTransform()) continue;
+        if (!CanvasGroup::For(g->gameObject()).BlocksRaycasts) continue;
+        if (g->rectTransform()->ContainsScreenPoint(p)) return g;
+    }
+    return nullptr;
+}
+
+bool UISystem::PointerDown(Scene& scene, int pointerId, Vector2 p) {
+    Graphic* hit = Raycast(scene, p);
+    if (!hit) return false;
+    PointerEventData e;
+    e.pointerId = pointerId;
+    e.position = e.pressPosition = p;
+    e.pointerCurrentRaycast = hit->gameObject();
+    auto* down = FindHandler<IPointerDownHandler>(hit->gameObject());
+    auto* click = FindHandler<IPointerClickHandler>(hit->gameObject());
+    // The press belongs to whoever handles down, else whoever handles the click.
+    if (auto* c = dynamic_cast<Component*>(down)) e.pointerPress = c->gameObject();
+    else if (auto* cc = dynamic_cast<Component*>(click)) e.pointerPress = cc->gameObject();
+    if (down) down->OnPointerDown(e);
+    presses[pointerId] = e;
+    return true;
+}
+
+bool UISystem::PointerUp(Scene& scene, int pointerId, Vector2 p) {
+    auto it = presses.find(pointerId);
+    if (it == presses.end()) return false;
+    PointerEventData e = it->second;
+    presses.erase(it);
+    e.position = p;
+    GameObject* pressed = e.pointerPress.get();
+    if (!pressed) return true;
+    if (auto* up = FindHandler<IPointerUpHandler>(pressed)) up->OnPointerUp(e);
+    Graphic* hit = Raycast(scene, p);
+    e.pointerCurrentRaycast = hit ? hit->gameObject() : nullptr;
+    auto* click = hit ? FindHandler<IPointerClickHandler>(hit->gameObject()) : nullptr;
+    if (click && dynamic_cast<Component*>(click)->gameObject() == pressed) click->OnPointerClick(e);
+    return true;
+}
+
+}  // namespace engine
