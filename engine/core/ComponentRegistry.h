@@ -17,6 +17,11 @@ struct ComponentOptions {
     int ExecutionOrder = 0;  // lower runs first in every phase
 };
 
+namespace detail {
+template <class T>
+inline constexpr char TypeKey = 0;
+}  // namespace detail
+
 struct ComponentType {
     std::string Name;      // short class name, used in templates
     std::string FullName;  // with its namespace, dotted: "Classes.Core.GameScheduler"
@@ -26,6 +31,21 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>()> Create;  // empty for abstract classes
     const FieldList* Fields = nullptr;
     std::type_index Type = typeid(void);
+
+    // Whether components of this class are (or derive from) T. dynamic_cast is slow on misses, and look-ups
+    // such as GetComponent run often, so each class remembers its answers.
+    template <class T>
+    bool IsA(const Component* instance) const {
+        const void* key = &detail::TypeKey<T>;
+        for (auto& [k, v] : isACache)
+            if (k == key) return v;
+        bool answer = dynamic_cast<const T*>(instance) != nullptr;
+        isACache.emplace_back(key, answer);
+        return answer;
+    }
+
+private:
+    mutable std::vector<std::pair<const void*, bool>> isACache;
 };
 
 class ComponentRegistry {

@@ -27,32 +27,48 @@ Rect RectTransform::ParentLocalRect() const {
     return {};
 }
 
-Rect RectTransform::rect() const {
-    if (auto* canvas = gameObject()->GetComponent<Canvas>()) {
-        Vector2 size = canvas->CanvasSize();
-        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-    }
-    Rect pr = ParentLocalRect();
-    Vector2 size{pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                 pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+namespace {
+unsigned long currentPass = 0;
+int openPasses = 0;
+unsigned long nextPass = 1;
+}  // namespace
+
+RectTransform::LayoutPass::LayoutPass() {
+    if (openPasses++ == 0) currentPass = nextPass++;
 }
 
-UIPlacement RectTransform::ScreenPlacement() const {
+RectTransform::LayoutPass::~LayoutPass() {
+    if (--openPasses == 0) currentPass = 0;
+}
+
+const RectTransform::Layout& RectTransform::ComputeLayout() const {
+    if (currentPass != 0 && cachedPass == currentPass) return cached;
     Vector3 s3 = transform()->localScale();
     Vector2 scale{s3.x, s3.y};
     if (auto* canvas = gameObject()->GetComponent<Canvas>()) {
         float f = canvas->ScaleFactor();
-        Vector2 screen = canvas->ScreenSize();
-        return {{f * scale.x, f * scale.y}, {screen.x * pivot.x, screen.y * pivot.y}};
+        Vector2 screen = Canvas::ScreenSize();
+        Vector2 size{screen.x / f, screen.y / f};
+        cached.Local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        cached.Placement = {{f * scale.x, f * scale.y}, {screen.x * pivot.x, screen.y * pivot.y}};
+    } else {
+        RectTransform* parent = ParentRect();
+        Rect pr = parent ? parent->ComputeLayout().Local : Rect{};
+        Vector2 size{pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                     pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+        cached.Local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+        Vector2 anchorRef{pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+                          pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+        UIPlacement local{scale, anchorRef + anchoredPosition};
+        cached.Placement = parent ? parent->ComputeLayout().Placement.Then(local) : local;
     }
-    RectTransform* parent = ParentRect();
-    Rect pr = parent ? parent->rect() : Rect{};
-    Vector2 anchorRef{pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-                      pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-    UIPlacement local{scale, anchorRef + anchoredPosition};
-    return parent ? parent->ScreenPlacement().Then(local) : local;
+    cachedPass = currentPass;
+    return cached;
 }
+
+Rect RectTransform::rect() const { return ComputeLayout().Local; }
+
+UIPlacement RectTransform::ScreenPlacement() const { return ComputeLayout().Placement; }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
     Rect r = rect();

@@ -46,8 +46,25 @@ public:
     // Placement of this rectangle's pivot space on screen, including every parent's and the canvas's scale.
     UIPlacement ScreenPlacement() const;
 
+    // While a pass is open, layouts are computed once and reused: fields must not change inside it
+    // (drawing and hit testing open one; game code never runs inside).
+    class LayoutPass {
+    public:
+        LayoutPass();
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+    };
+
 private:
+    struct Layout {
+        Rect Local;
+        UIPlacement Placement;
+    };
+    const Layout& ComputeLayout() const;
     Rect ParentLocalRect() const;
+    mutable Layout cached;
+    mutable unsigned long cachedPass = 0;
 };
 
 }  // namespace engine

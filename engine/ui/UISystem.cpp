@@ -43,6 +43,7 @@ std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
 }
 
 void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
+    RectTransform::LayoutPass pass;
     out.Clear();
     for (Graphic* g : GraphicsInDrawOrder(scene)) {
         float alpha = CanvasGroup::For(g->gameObject()).Alpha;
@@ -51,6 +52,7 @@ void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
 }
 
 Graphic* UISystem::Raycast(const Scene& scene, Vector2 p) {
+    RectTransform::LayoutPass pass;
     auto graphics = GraphicsInDrawOrder(scene);
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
