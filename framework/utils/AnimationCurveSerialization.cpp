@@ -1,0 +1,26 @@
+#include "framework/utils/AnimationCurveSerialization.h"
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "framework/utils/SerializableCurve.h"
+
+namespace Classes::Core::Utils {
+
+std::string AnimationCurveSerialization::SerializeAnimationCurve(const engine::AnimationCurve& curve) {
+    return SerializableCurve::FromCurve(curve).ToJson().dump();
+}
+
+std::optional<engine::AnimationCurve> AnimationCurveSerialization::DeserializeAnimationCurve(
+    std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const engine::Json json = engine::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        engine::Log::Error("AnimationCurveSerialization: the curve text is not valid JSON");
+        return std::nullopt;
+    }
+    const std::optional<SerializableCurve> curve = SerializableCurve::FromJson(json);
+    if (!curve) return std::nullopt;
+    return curve->ToCurve();
+}
+
+}  // namespace Classes::Core::Utils
