@@ -84,3 +84,31 @@ TEST_F(AudioTest, TemplatesReferToClipsByPath) {
         std::string::npos)
         << errors[0];
 }
+
+// The sounds the game ships (written by tipsy-synth) load, stay clear of clipping, and the music joins
+// seamlessly where it loops.
+TEST(ShippedSounds, LoadCleanlyAndTheMusicLoopsWithoutASeam) {
+    const std::filesystem::path dir = std::filesystem::path(TIPSY_SOURCE_DIR) / "content/sounds";
+    const char* files[] = {"click-1.wav", "click-2.wav",  "click-3.wav",    "splash.wav",     "hit.wav",
+                           "stumble.wav", "npc-fall.wav", "footstep-1.wav", "footstep-2.wav", "fanfare.wav",
+                           "fail.wav",    "star-pop.wav", "music-loop.wav"};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        std::vector<std::string> errors;
+        auto clip = AudioClip::LoadWav(dir / file, file, errors);
+        ASSERT_TRUE(clip) << (errors.empty() ? "" : errors.front());
+        EXPECT_EQ(clip->channels(), 1);
+        EXPECT_GT(clip->length(), 0.05f);
+        float peak = 0;
+        for (float s : clip->data()) peak = std::max(peak, std::fabs(s));
+        EXPECT_LT(peak, 0.95f);
+        EXPECT_GT(peak, 0.3f);
+    }
+    std::vector<std::string> errors;
+    auto music = AudioClip::LoadWav(dir / "music-loop.wav", "music-loop.wav", errors);
+    ASSERT_TRUE(music);
+    EXPECT_GE(music->length(), 8.0f);
+    EXPECT_LE(music->length(), 16.0f);
+    const auto& s = music->data();
+    EXPECT_LT(std::fabs(s.front() - s.back()), 0.02f);  // no step where the end meets the start
+}
