@@ -1,0 +1,237 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/anim/AssetJsonReader.h"
+#include "engine/assets/Template.h"
+#include "engine/core/FieldCodecs.h"
+
+TIPSY_ENUM_NAMES(engine::ClipInterpolation, {engine::ClipInterpolation::Linear, "Linear"},
+                 {engine::ClipInterpolation::Hermite, "Hermite"});
+
+namespace engine {
+namespace {
+
+const bool registered = [] {
+    AssetDatabase::RegisterLoader<AnimationClip>([](const std::string& path, AssetDatabase::Errors& errors) {
+        Json json;
+        if (!ReadJsonFile(AssetDatabase::Resolve(path), path, json, errors))
+            return std::shared_ptr<AnimationClip>();
+        return AnimationClip::FromJson(json, path, errors);
+    });
+    return true;
+}();
+
+// Seconds as a designer wrote them: 0, 1.5, not 0.0.
+std::string Seconds(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+struct RawKeys {
+    std::vector<float> Times;
+    std::vector<std::vector<float>> Values;  // per component
+};
+
+// Tangents: Linear uses the slopes of the neighbouring segments, so the Hermite evaluation of the curve is
+// exactly linear; Hermite uses Catmull-Rom slopes, carried across the seam of a looping clip whose keys span
+// the whole length, and flat at the ends otherwise so one-shot clips ease into their last pose.
+AnimationCurve MakeCurve(const std::vector<float>& t, const std::vector<float>& v, ClipInterpolation mode,
+                         bool seamless) {
+    const size_t n = t.size();
+    std::vector<Keyframe> keys(n);
+    auto slope = [&](size_t a, size_t b) { return (v[b] - v[a]) / (t[b] - t[a]); };
+    for (size_t i = 0; i < n; ++i) {
+        float in = 0, out = 0;
+        if (n > 1) {
+            if (mode == ClipInterpolation::Linear) {
+                in = i > 0 ? slope(i - 1, i) : slope(0, 1);
+                out = i + 1 < n ? slope(i, i + 1) : slope(n - 2, n - 1);
+            } else if (i > 0 && i + 1 < n) {
+                in = out = (v[i + 1] - v[i - 1]) / (t[i + 1] - t[i - 1]);
+            } else if (seamless && n > 2) {
+                float span = (t[1] - t[0]) + (t[n - 1] - t[n - 2]);
+                in = out = (v[1] - v[n - 2]) / span;
+            }
+        }
+        keys[i] = Keyframe(t[i], v[i], in, out);
+    }
+    return AnimationCurve(std::move(keys));
+}
+
+// One channel: {"interpolation": "Linear" | "Hermite", "keys": [[time, c0, c1, ...], ...]}.
+bool ReadChannel(const Json& j, LoadContext& ctx, size_t width, const char* keyShape, float length,
+                 RawKeys& out, ClipInterpolation& mode) {
+    AssetJsonReader r(j, ctx, {"interpolation", "keys"}, "channel");
+    if (!r.IsObject()) return false;
+    size_t before = ctx.Errors().size();
+    mode = ClipInterpolation::Linear;
+    r.Read("interpolation", mode);
+    const Json* keys = r.Get("keys");
+    if (!keys) {
+        ctx.Error("missing \"keys\" in channel");
+        return false;
+    }
+    PathScope pk(ctx, "keys");
+    if (!keys->is_array() || keys->empty()) {
+        ctx.Expected("a non-empty list of keys " + std::string(keyShape), *keys);
+        return false;
+    }
+    out.Values.assign(width, {});
+    for (size_t i = 0; i < keys->size(); ++i) {
+        PathScope pi(ctx, i);
+        const Json& k = (*keys)[i];
+        float f[5];
+        if (!detail::ReadFloats(k, f, width + 1, ctx, keyShape)) continue;
+        if (f[0] < 0 || f[0] > length + 1e-5f) {
+            ctx.Error("key time " + Seconds(f[0]) + " lies outside the clip's length 0.." + Seconds(length));
+            continue;
+        }
+        if (!out.Times.empty() && f[0] <= out.Times.back()) {
+            ctx.Error("key times must increase; " + Seconds(f[0]) + " follows " + Seconds(out.Times.back()));
+            continue;
+        }
+        out.Times.push_back(f[0]);
+        for (size_t c = 0; c < width; ++c) out.Values[c].push_back(f[c + 1]);
+    }
+    return ctx.Errors().size() == before;
+}
+
+template <size_t N>
+void BuildCurves(const RawKeys& raw, ClipInterpolation mode, bool seamless,
+                 std::array<AnimationCurve, N>& curves, size_t width) {
+    for (size_t c = 0; c < width; ++c) curves[c] = MakeCurve(raw.Times, raw.Values[c], mode, seamless);
+}
+
+void ReadTrack(const std::string& bone, const Json& j, LoadContext& ctx, AnimationClip& clip) {
+    AssetJsonReader r(j, ctx, {"position", "rotation", "quaternion", "scale"}, "bone");
+    if (!r.IsObject()) return;
+    BoneTrack track;
+    track.Bone = bone;
+    auto channel = [&](const char* key, size_t width, const char* shape, auto& curves, bool isQuaternion) {
+        const Json* v = r.Get(key);
+        if (!v) return false;
+        PathScope p(ctx, key);
+        RawKeys raw;
+        ClipInterpolation mode;
+        if (!ReadChannel(*v, ctx, width, shape, clip.Length, raw, mode)) return false;
+        if (isQuaternion) {
+            for (size_t i = 0; i < raw.Times.size(); ++i) {
+                float x = raw.Values[0][i], y = raw.Values[1][i], z = raw.Values[2][i], w = raw.Values[3][i];
+                float len = std::sqrt(x * x + y * y + z * z + w * w);
+                if (len < 1e-6f) {
+                    PathScope pk(ctx, "keys");
+                    PathScope pi(ctx, i);
+                    ctx.Error("a rotation quaternion cannot be zero");
+                    return false;
+                }
+                // Neighbouring keys on the same hemisphere, so interpolation takes the short way.
+                float sign = 1;
+                if (i > 0) {
+                    float dot = x * raw.Values[0][i - 1] + y * raw.Values[1][i - 1] +
+                                z * raw.Values[2][i - 1] + w * raw.Values[3][i - 1];
+                    if (dot < 0) sign = -1;
+                }
+                for (size_t c = 0; c < 4; ++c) raw.Values[c][i] *= sign / len;
+            }
+        }
+        const bool seamless =
+            clip.Loop && raw.Times.front() == 0 && std::fabs(raw.Times.back() - clip.Length) < 1e-5f;
+        BuildCurves(raw, mode, seamless, curves, width);
+        return true;
+    };
+    track.HasPosition = channel("position", 3, "[time, x, y, z]", track.Position, false);
+    if (r.Has("rotation") && r.Has("quaternion")) {
+        PathScope p(ctx, "quaternion");
+        ctx.Error("a bone has either \"rotation\" (Euler degrees) or \"quaternion\" keys, not both");
+    } else if (channel("rotation", 3, "[time, x, y, z] (Euler degrees)", track.RotationCurves, false)) {
+        track.Rotation = BoneTrack::RotationKind::Euler;
+    } else if (channel("quaternion", 4, "[time, x, y, z, w]", track.RotationCurves, true)) {
+        track.Rotation = BoneTrack::RotationKind::Quaternion;
+    }
+    track.HasScale = channel("scale", 3, "[time, x, y, z]", track.Scale, false);
+    clip.Tracks.push_back(std::move(track));
+}
+
+}  // namespace
+
+Vector3 BoneTrack::SamplePosition(float t) const {
+    return {Position[0].Evaluate(t), Position[1].Evaluate(t), Position[2].Evaluate(t)};
+}
+
+Quaternion BoneTrack::SampleRotation(float t) const {
+    if (Rotation == RotationKind::Euler)
+        return Quaternion::Euler(RotationCurves[0].Evaluate(t), RotationCurves[1].Evaluate(t),
+                                 RotationCurves[2].Evaluate(t));
+    if (Rotation == RotationKind::Quaternion)
+        return Quaternion(RotationCurves[0].Evaluate(t), RotationCurves[1].Evaluate(t),
+                          RotationCurves[2].Evaluate(t), RotationCurves[3].Evaluate(t))
+            .normalized();
+    return Quaternion::identity();
+}
+
+Vector3 BoneTrack::SampleScale(float t) const {
+    return {Scale[0].Evaluate(t), Scale[1].Evaluate(t), Scale[2].Evaluate(t)};
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path) {
+    (void)registered;
+    return AssetDatabase::Load<AnimationClip>(path);
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const std::string& file,
+                                                       std::vector<std::string>& errors) {
+    (void)registered;
+    auto clip = std::make_shared<AnimationClip>();
+    LoadContext ctx(file);
+    AssetJsonReader r(json, ctx, {"length", "loop", "rootVelocity", "rootAngularVelocity", "bones"}, "clip");
+    if (r.IsObject()) {
+        if (r.Require("length", clip->Length) && !(clip->Length > 0 && std::isfinite(clip->Length))) {
+            PathScope p(ctx, "length");
+            ctx.Error("a clip's length must be a positive number of seconds, got " +
+                      DescribeJson(json["length"]));
+            clip->Length = 1;
+        }
+        r.Read("loop", clip->Loop);
+        r.Read("rootVelocity", clip->RootVelocity);
+        r.Read("rootAngularVelocity", clip->RootAngularVelocity);
+        if (const Json* bones = r.Get("bones")) {
+            PathScope p(ctx, "bones");
+            if (!bones->is_object()) {
+                ctx.Expected("an object of bone names", *bones);
+            } else {
+                for (auto it = bones->begin(); it != bones->end(); ++it) {
+                    PathScope pb(ctx, it.key());
+                    if (it.key().empty())
+                        ctx.Error("a bone name cannot be empty");
+                    else
+                        ReadTrack(it.key(), it.value(), ctx, *clip);
+                }
+            }
+        }
+    }
+    if (ctx.HasErrors()) {
+        errors.insert(errors.end(), ctx.Errors().begin(), ctx.Errors().end());
+        return nullptr;
+    }
+    return clip;
+}
+
+float AnimationClip::ClipTime(double stateTime) const {
+    if (Loop) {
+        double t = std::fmod(stateTime, static_cast<double>(Length));
+        if (t < 0) t += Length;
+        return static_cast<float>(t);
+    }
+    return static_cast<float>(std::clamp(stateTime, 0.0, static_cast<double>(Length)));
+}
+
+const BoneTrack* AnimationClip::FindTrack(std::string_view bone) const {
+    for (auto& t : Tracks)
+        if (t.Bone == bone) return &t;
+    return nullptr;
+}
+
+}  // namespace engine
