@@ -1,0 +1,27 @@
+// One picture of a video player's frame sequence: a PNG (or any image stb_image reads) loaded by content path
+// ("videos/heart/01.png") into RGBA pixels, row 0 at the bottom as textures store it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Color.h"
+
+namespace engine {
+
+class VideoFrame : public Asset {
+public:
+    VideoFrame(int width, int height, std::vector<Color32> pixels);
+
+    int width() const { return w; }
+    int height() const { return h; }
+    const std::vector<Color32>& pixels() const { return data; }
+
+private:
+    int w, h;
+    std::vector<Color32> data;
+};
+
+}  // namespace engine
