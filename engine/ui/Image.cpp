@@ -12,7 +12,7 @@ namespace engine {
 
 void Image::Describe(FieldTable<Image>& t) {
     t.Include<Graphic>();
-    t.Field("type", &Image::type);
+    t.Field("imageType", &Image::type);  // "type" names the component in templates
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillOrigin", &Image::fillOrigin);
     t.Field("fillAmount", &Image::fillAmount);
