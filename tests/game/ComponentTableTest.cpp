@@ -18,7 +18,12 @@ TEST(ComponentTables, EveryRegisteredComponentRoundTripsItsDefaults) {
     for (const ComponentType* type : all) {
         SCOPED_TRACE(type->FullName);
         std::set<std::string> names;
-        for (auto& f : *type->Fields) EXPECT_TRUE(names.insert(f->Name).second) << "duplicate field " << f->Name;
+        for (auto& f : *type->Fields) {
+            EXPECT_TRUE(names.insert(f->Name).second) << "duplicate field " << f->Name;
+            // Templates use these keys for the component itself.
+            EXPECT_NE(f->Name, "type");
+            EXPECT_NE(f->Name, "enabled");
+        }
         if (!type->Create || type->IsTransform) continue;
 
         GameObject* go = store.CreateStaged(type->Name);
