@@ -1,0 +1,49 @@
+// Where the level reaches the collaborators that other parts of the game provide: the player, sober mode, the
+// camera, the game controller and haptics. Each of them fills in its own hooks when it wakes (capturing a
+// Ref, never a bare this); a hook nobody filled in is skipped. One per scene; the level never creates it.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "engine/core/Vector.h"
+#include "framework/flow/SingletonBehaviour.h"
+
+namespace Classes::Impl::Levels {
+
+class Chunk;
+class ChunkConnection;
+
+class LevelHost : public Core::SingletonBehaviour<LevelHost> {
+public:
+    // ---- the player ----
+    std::function<Chunk*()> CurrentChunk;                         // Player.Instance.CurrentChunk
+    std::function<engine::Vector3()> PlayerPosition;              // the player's world position
+    std::function<void(ChunkConnection*)> ResetAndPositionateOn;  // reset, stand on the connection's arrow
+    // ---- sober mode ----
+    std::function<void()> ResetSober;
+    // ---- the camera ----
+    std::function<void(bool noSmooth)> UpdateFollow;
+    // ---- the game controller ----
+    std::function<bool()> IsGameplay;           // CurrentState is GameState.Gameplay
+    std::function<bool()> UseMovableObstacles;  // CurrentABTestConfiguration.UseMovableObstacles
+    // ---- haptics ----
+    std::function<void()> SuccessHaptic;
+
+    // The scene's host, or null (never creates one).
+    static LevelHost* Find();
+
+    // Each forwards to its hook when the scene has a host that filled it in.
+    static Chunk* CallCurrentChunk();
+    static std::optional<engine::Vector3> CallPlayerPosition();
+    static void CallResetAndPositionateOn(ChunkConnection* connection);
+    static void CallResetSober();
+    static void CallUpdateFollow(bool noSmooth);
+    // Without a game controller (a level viewer) the level always follows the walker.
+    static bool CallIsGameplay();
+    // Without a game controller movable obstacles stay.
+    static bool CallUseMovableObstacles();
+    static void CallSuccessHaptic();
+};
+
+}  // namespace Classes::Impl::Levels
