@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/FieldContext.h"
@@ -46,6 +47,9 @@ public:
     FieldKind Kind = FieldKind::Other;
     std::string TypeName;
     FieldFlags Flags;
+    // The member's declared type (void for actions): remote tuning writes values of a few exact types
+    // straight into the member through Address instead of going through JSON.
+    std::type_index ValueType = typeid(void);
 
     virtual Json Save(const void* owner, const SaveContext& ctx) const = 0;
     virtual void Load(void* owner, const Json& value, LoadContext& ctx) const = 0;
@@ -53,6 +57,8 @@ public:
     // Actions (console actions) are invoked instead of read or written.
     virtual bool IsAction() const { return false; }
     virtual void Invoke(void* /*owner*/) const {}
+    // The member inside `owner`, an object of ValueType; null for actions.
+    virtual void* Address(void* /*owner*/) const { return nullptr; }
 };
 
 using FieldList = std::vector<std::shared_ptr<const FieldAccessor>>;
@@ -134,6 +140,7 @@ public:
     void Copy(const void* source, void* target, CloneContext& ctx) const override {
         FieldCodec<V>::Copy(Get(source), Get(target), ctx);
     }
+    void* Address(void* owner) const override { return &Get(owner); }
 
 private:
     const V& Get(const void* owner) const {
@@ -173,6 +180,7 @@ public:
         f->Name = std::move(name);
         f->Kind = FieldCodec<V>::Kind;
         f->TypeName = FieldCodec<V>::TypeName();
+        f->ValueType = typeid(V);
         fields.push_back(f);
         return FieldOptions(*f);
     }

@@ -1,0 +1,125 @@
+// The configuration service over a real local server: bundled values under the answer, the answer cached and
+// served by the next instance, and finished fetches taken in only by DeliverCompleted.
+#include "engine/platform/RemoteConfigService.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "tests/support/LocalHttpServer.h"
+#include "tests/support/TempDirectory.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using tipsy::test::LocalHttpServer;
+using tipsy::test::TempDirectory;
+using FetchStatus = RemoteConfigService::FetchStatus;
+
+class RemoteConfigServiceTest : public testing::Test {
+protected:
+    RemoteConfigService::Options Options(std::string url) {
+        RemoteConfigService::Options o;
+        o.Name = "Test config";
+        o.Url = std::move(url);
+        o.DefaultsFile = dir / "defaults.json";
+        o.CacheFile = dir / "cache/answer.json";
+        o.Http.Timeout = 200ms;
+        return o;
+    }
+    void WriteDefaults(const std::string& text) { std::ofstream(dir / "defaults.json") << text; }
+
+    TempDirectory dir;
+    LocalHttpServer server;
+    LogCapture log;
+};
+
+TEST_F(RemoteConfigServiceTest, AnswerLiesOverTheDefaultsAndIsTakenInOnlyOnDelivery) {
+    WriteDefaults(R"({"a": 1, "b": "bundled"})");
+    server.Respond(200, R"({"b": "fetched", "c": [1, 2]})");
+    RemoteConfigService service(Options(server.Url()));
+    std::vector<FetchStatus> completions;
+    service.AddFetchCompleted([&](FetchStatus s) { completions.push_back(s); });
+    EXPECT_TRUE(service.HasValues());
+    EXPECT_EQ(service.Values(), Json::parse(R"({"a": 1, "b": "bundled"})"));
+
+    ASSERT_TRUE(service.Fetch());
+    EXPECT_FALSE(service.Fetch()) << "one fetch at a time";
+    ASSERT_TRUE(service.WaitForFetch(5s));
+    EXPECT_EQ(service.Find("b")->get<std::string>(), "bundled");
+    EXPECT_TRUE(completions.empty());
+
+    service.DeliverCompleted();
+    EXPECT_EQ(completions, std::vector<FetchStatus>{FetchStatus::Success});
+    EXPECT_EQ(service.Values(), Json::parse(R"({"a": 1, "b": "fetched", "c": [1, 2]})"));
+    EXPECT_EQ(service.Find("missing"), nullptr);
+    service.DeliverCompleted();
+    EXPECT_EQ(completions.size(), 1u) << "a result is delivered once";
+    EXPECT_TRUE(log.Lines().empty());
+
+    // The next run starts from the cached answer, before (and without) any fetch.
+    RemoteConfigService next(Options(""));
+    EXPECT_FALSE(next.Fetch());
+    EXPECT_EQ(next.Values(), service.Values());
+}
+
+TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
+    struct Case {
+        const char* Name;
+        int Status;
+        const char* Body;
+        std::chrono::milliseconds Delay;
+        bool Refused;
+        LogLevel Level;
+        const char* Line;
+    };
+    const Case cases[] = {
+        {"server error", 500, "{}", 0ms, false, LogLevel::Warning, "failed: HTTP 500"},
+        {"refused", 200, "{}", 0ms, true, LogLevel::Warning, "failed: cannot connect"},
+        {"slow", 200, R"({"a": 2})", 700ms, false, LogLevel::Warning, "no complete answer within 200 ms"},
+        {"not JSON", 200, R"({"a": 2)", 0ms, false, LogLevel::Error, "is not valid JSON"},
+        {"not an object", 200, "[1, 2]", 0ms, false, LogLevel::Error,
+         "is not a JSON object of keys and values (got list [1,2])"},
+    };
+    WriteDefaults(R"({"a": 1})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        log.Clear();
+        std::filesystem::remove_all(dir / "cache");
+        server.Respond(c.Status, c.Body, c.Delay);
+        RemoteConfigService service(Options(c.Refused ? LocalHttpServer::RefusedUrl() : server.Url()));
+        std::vector<FetchStatus> completions;
+        service.AddFetchCompleted([&](FetchStatus s) { completions.push_back(s); });
+        ASSERT_TRUE(service.Fetch());
+        ASSERT_TRUE(service.WaitForFetch(5s));
+        service.DeliverCompleted();
+
+        EXPECT_EQ(completions, std::vector<FetchStatus>{FetchStatus::Failed});
+        EXPECT_EQ(service.Values(), Json::parse(R"({"a": 1})"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "cache/answer.json"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].Level, c.Level);
+        EXPECT_TRUE(log.Contains(std::string("Test config: ")));
+        EXPECT_TRUE(log.Contains(c.Line)) << log.Lines()[0].Text;
+        EXPECT_TRUE(log.Contains("; keeping the current values"));
+    }
+}
+
+TEST_F(RemoteConfigServiceTest, BrokenLocalFilesAreReportedAndIgnored) {
+    WriteDefaults("[]");
+    std::filesystem::create_directories(dir / "cache");
+    std::ofstream(dir / "cache/answer.json") << "{half";
+    RemoteConfigService service(Options(""));
+    EXPECT_FALSE(service.HasValues());
+    EXPECT_TRUE(service.Values().empty());
+    EXPECT_TRUE(log.Contains(
+        (dir / "defaults.json").string() +
+        ": not a JSON object of keys and values (got list []); the bundled values are ignored"));
+    EXPECT_TRUE(log.Contains("Test config: cached answer " + (dir / "cache/answer.json").string() +
+                             " is not valid JSON"));
+}
+
+}  // namespace
+}  // namespace engine
