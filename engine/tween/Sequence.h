@@ -1,11 +1,5 @@
 // A handle to a sequence: tweens and callbacks laid out on one timeline that plays, loops and ends as one
 // tween. Build it in the frame it is created (before its first update); nested tweens then belong to it.
-//
-//   moveSequence = Sequence::Create()
-//       .Insert(0, TweenTransform::LocalMove(t, p0 + offset, inTime).SetEase(inEase))
-//       .Insert(inTime + wait, TweenTransform::LocalMove(t, p0, outTime).SetEase(outEase))
-//       .AppendInterval(wait)
-//       .SetLoops(-1, LoopType::Restart);
 #pragma once
 
 #include <functional>
@@ -16,6 +10,13 @@ namespace engine {
 
 class Scene;
 
+// An obstacle's slide out and back, for ever:
+//
+//   moveSequence = Sequence::Create()
+//       .Insert(0, TweenTransform::LocalMove(t, p0 + offset, inTime).SetEase(inEase))
+//       .Insert(inTime + wait, TweenTransform::LocalMove(t, p0, outTime).SetEase(outEase))
+//       .AppendInterval(wait)
+//       .SetLoops(-1, LoopType::Restart);
 class Sequence : public TweenControls<Sequence> {
 public:
     // An empty handle: not active, every call a no-op.

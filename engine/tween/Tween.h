@@ -1,11 +1,5 @@
 // A handle to a running tween, and the factories of value tweens over a getter and a setter (floats, vectors,
 // colours, alpha, rotations). Handles are cheap to copy and safe to keep after the tween has ended.
-//
-//   currentTween = Tween::To([this] { return Fade; }, [this](float v) { Fade = v; }, 1.0f, 0.3f)
-//                      .SetEase(Ease::OutBack).SetTarget(this).OnComplete([this] { currentTween = {}; });
-//
-// Tweens run in the active scene (transform tweens in their transform's scene), updated once per frame after
-// Update; a new tween takes its first step on the next such update.
 #pragma once
 
 #include <functional>
@@ -18,6 +12,13 @@
 
 namespace engine {
 
+// Tweens run in the active scene (transform tweens in their transform's scene), updated once per frame after
+// Update; a new tween takes its first step on the next such update. Main thread only. A getter or setter that
+// reaches into a scene object needs that object as the tween's target (SetTarget), so that the tween stops
+// when the object is destroyed instead of writing into it:
+//
+//   currentTween = Tween::To([this] { return Fade; }, [this](float v) { Fade = v; }, 1.0f, 0.3f)
+//                      .SetEase(Ease::OutBack).SetTarget(this).OnComplete([this] { currentTween = {}; });
 class Tween : public TweenControls<Tween> {
 public:
     // An empty handle: not active, every call a no-op.

@@ -1,6 +1,5 @@
-// Runs a scene's tweens: one per scene, made on first use and hooked into the scene's frame after Update
-// (ScenePhase::AfterUpdate), and destroyed with the scene. Tweens created while it updates (from callbacks)
-// take their first step on the next update; killing any tween from a callback is safe at any point.
+// Runs a scene's tweens (main thread): one per scene, made on first use, hooked in after Update and gone with
+// the scene. Tweens made while it updates start on the next update; any tween may be killed from a callback.
 #pragma once
 
 #include <memory>

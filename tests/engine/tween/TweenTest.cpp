@@ -364,10 +364,21 @@ TEST_F(TweenTest, KillTweensOfATargetAndCountActiveTweens) {
     EXPECT_EQ(manager().ActiveCount(), 0);
 }
 
-TEST_F(TweenTest, RelativeEndsAlphaOnlyAndColours) {
+TEST_F(TweenTest, RelativeWorldAndLocalEndsAlphaOnlyAndOtherValueTypes) {
     Transform* tr = scene.CreateGameObject("T")->transform();
     tr->setLocalPosition({3, 0, 0});
     TweenTransform::LocalMoveX(tr, 5, 1).SetRelative().SetEase(Ease::Linear);
+
+    // A world move of a child ends at that world point whatever its parent's placement.
+    Transform* parent = scene.CreateGameObject("Parent")->transform();
+    parent->setPosition({10, 0, 0});
+    parent->setEulerAngles({0, 90, 0});
+    Transform* child = scene.CreateGameObject("Child", parent)->transform();
+    TweenTransform::Move(child, {0, 0, 4}, 1);
+
+    Vector2 offset{1, 1};
+    Tween::To([&offset] { return offset; }, [&offset](Vector2 v) { offset = v; }, Vector2{3, -1}, 1)
+        .SetEase(Ease::Linear);
 
     // The alpha tween leaves the other channels to whoever else animates them.
     Color c{1, 0, 0, 1};
@@ -382,9 +393,13 @@ TEST_F(TweenTest, RelativeEndsAlphaOnlyAndColours) {
     EXPECT_NEAR(c.a, 0.5f, 1e-4f);
     EXPECT_NEAR(c.g, 0.5f, 1e-4f);
     EXPECT_EQ(all, Color(0.5f, 0.25f, 0.125f, 0.5f));
+    EXPECT_EQ(offset, Vector2(2, 0));
     Step(5, 0.1f);
     EXPECT_NEAR(tr->localPosition().x, 8, 1e-4f);
     EXPECT_EQ(c, Color(1, 1, 0, 0));
+    EXPECT_EQ(offset, Vector2(3, -1));
+    EXPECT_EQ(child->position(), Vector3(0, 0, 4));
+    EXPECT_NE(child->localPosition(), Vector3(0, 0, 4));
 }
 
 TEST_F(TweenTest, RotationShakeSwingsWithinItsStrengthAndEndsAtRest) {
