@@ -114,9 +114,9 @@ TEST_F(RemoteConfigServiceTest, BrokenLocalFilesAreReportedAndIgnored) {
     RemoteConfigService service(Options(""));
     EXPECT_FALSE(service.HasValues());
     EXPECT_TRUE(service.Values().empty());
-    EXPECT_TRUE(log.Contains(
-        (dir / "defaults.json").string() +
-        ": not a JSON object of keys and values (got list []); the bundled values are ignored"));
+    EXPECT_TRUE(
+        log.Contains((dir / "defaults.json").string() +
+                     ": not a JSON object of keys and values (got list []); the bundled values are ignored"));
     EXPECT_TRUE(log.Contains("Test config: cached answer " + (dir / "cache/answer.json").string() +
                              " is not valid JSON"));
 }
