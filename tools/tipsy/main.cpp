@@ -1,12 +1,15 @@
-// The game's executable. Until the windowed driver lands this runs scenes headless: it loads a scene and
-// steps it on the virtual clock, printing a short report.
+// The game's executable: opens the game's scene in a window (the default), or runs it headless on the virtual
+// clock and prints a short report. --screenshot renders a number of frames and writes the last as a PNG.
 #include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/WindowedDriver.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
@@ -21,8 +24,13 @@ struct Options {
     bool headless = false;
     std::string scene = "scenes/sandbox.json";
     int frames = 600;
+    bool framesGiven = false;
     std::string dataDir;
     std::string contentDir;
+    std::string screenshot;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
 };
 
 // content/ next to the working directory, else next to (or above) the binary.
@@ -42,7 +50,8 @@ std::filesystem::path FindContent(const std::string& given, const char* argv0) {
 std::string ScenePath(const std::string& given, const std::filesystem::path& content) {
     std::filesystem::path p(given);
     if (std::filesystem::exists(p)) {
-        auto rel = std::filesystem::relative(std::filesystem::absolute(p), std::filesystem::absolute(content));
+        auto rel =
+            std::filesystem::relative(std::filesystem::absolute(p), std::filesystem::absolute(content));
         if (!rel.empty() && rel.native().rfind("..", 0) != 0) return rel.generic_string();
         return std::filesystem::absolute(p).string();
     }
@@ -51,16 +60,57 @@ std::string ScenePath(const std::string& given, const std::filesystem::path& con
 }
 
 int RunHeadless(const Options& o, const std::string& scenePath) {
-    engine::Time::Reset(true);
+    engine::HeadlessDriver driver({.Frames = o.frames});
     engine::Scene scene;
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
     auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < o.frames; ++i) scene.Step(1.0f / 60.0f);
+    int frames = driver.Run(scene);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("tipsy: %s, %d frames (%.1f s of game time) in %.3f s of wall time\n", scenePath.c_str(),
-                o.frames, o.frames / 60.0, wall);
+                frames, frames / 60.0, wall);
     return 0;
+}
+
+bool HasDisplay() {
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+void ExplainNoWindow() {
+    std::fprintf(stderr,
+                 "tipsy: no window can be opened here (no display, or no OpenGL 3.3).\n"
+                 "  Play without a window:      make run-headless   (or tipsy --headless)\n"
+                 "  Or under a virtual display: xvfb-run -a make run\n"
+                 "  Pictures without a display: SDL_VIDEODRIVER=offscreen tipsy --screenshot shot.png\n");
+}
+
+int RunWindowed(const Options& o, const std::string& scenePath) {
+    if (!HasDisplay()) {
+        ExplainNoWindow();
+        return 1;
+    }
+    engine::WindowedOptions w;
+    w.Window.Width = o.width;
+    w.Window.Height = o.height;
+    w.Window.Fullscreen = o.fullscreen;
+    if (!o.screenshot.empty()) {
+        // A picture after a given number of frames should not depend on how fast this machine is.
+        w.VirtualClock = true;
+        w.Window.Vsync = false;
+        w.Frames = o.framesGiven ? o.frames : 120;
+        w.ScreenshotPath = o.screenshot;
+    } else if (o.framesGiven) {
+        w.Frames = o.frames;
+    }
+    engine::WindowedDriver driver(w);
+    if (!driver.Open()) {
+        ExplainNoWindow();
+        return 1;
+    }
+    engine::Scene scene;
+    engine::Scene::SetActive(&scene);
+    if (!engine::LoadScene(scenePath, scene)) return 1;
+    return driver.Run(scene);
 }
 
 }  // namespace
@@ -68,15 +118,36 @@ int RunHeadless(const Options& o, const std::string& scenePath) {
 int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Tipsy: steer a tipsy walker over floating floors to the finish mark."};
-    app.add_flag("--headless", o.headless, "Run without a window or GPU, on the virtual clock, as fast as possible");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window or GPU, on the virtual clock, as fast as possible");
+    app.add_option(
+        "--screenshot", o.screenshot,
+        "Render --frames frames (120 unless given) in a window and write the last one to this PNG");
+    app.add_option("--width", o.width, "Window width in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(64, 8192));
+    app.add_option("--height", o.height, "Window height in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(64, 8192));
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 switches)");
     app.add_option("--scene", o.scene, "Scene to load: a file path or a path inside the content folder")
         ->capture_default_str();
-    app.add_option("--frames", o.frames, "Frames to run headless (at 60 frames per game second)")
-        ->capture_default_str()
-        ->check(CLI::PositiveNumber);
+    auto* frames =
+        app.add_option("--frames", o.frames,
+                       "Frames to run (headless: at 60 per game second; windowed: until closed unless given)")
+            ->capture_default_str()
+            ->check(CLI::PositiveNumber);
     app.add_option("--data-dir", o.dataDir, "Where settings and logs live (default $XDG_DATA_HOME/tipsy)");
-    app.add_option("--content-dir", o.contentDir, "The content folder (default: ./content or next to the binary)");
+    app.add_option("--content-dir", o.contentDir,
+                   "The content folder (default: ./content or next to the binary)");
     CLI11_PARSE(app, argc, argv);
+    o.framesGiven = frames->count() > 0;
+    if (o.headless && !o.screenshot.empty()) {
+        std::fprintf(stderr,
+                     "tipsy: --screenshot needs the renderer; leave out --headless "
+                     "(without a display: SDL_VIDEODRIVER=offscreen)\n");
+        return 2;
+    }
 
     auto content = FindContent(o.contentDir, argv[0]);
     engine::AssetDatabase::SetContentRoot(content);
@@ -89,5 +160,5 @@ int main(int argc, char** argv) {
                            content.string() + ")");
         return 1;
     }
-    return RunHeadless(o, scenePath);
+    return o.headless ? RunHeadless(o, scenePath) : RunWindowed(o, scenePath);
 }

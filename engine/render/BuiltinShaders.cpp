@@ -1,0 +1,230 @@
+#include "engine/render/BuiltinShaders.h"
+
+namespace engine {
+
+namespace {
+
+// The vertex stage shared by the lit and unlit surface shaders.
+const char* const kSurfaceVertex = R"(
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+    mat4 model = TipsyObjectToWorld();
+    vec4 world = model * vec4(a_Position, 1.0);
+    v_WorldPos = world.xyz;
+    v_Normal = TipsyNormalToWorld(model, a_Normal);
+    v_Uv = a_Uv;
+    v_Color = a_Color * a_Tint;
+    gl_Position = u_ViewProj * world;
+}
+)";
+
+const char* const kStandardFragment = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform float _Cutoff;
+uniform sampler2D _MainTex;
+void main() {
+    vec4 albedo = _Color * texture(_MainTex, v_Uv) * v_Color;
+#ifdef _ALPHATEST_ON
+    if (albedo.a < _Cutoff) discard;
+#endif
+    vec3 n = normalize(v_Normal);
+    float ndl = max(dot(n, u_LightDir), 0.0);
+    float lit = ndl * TipsyShadow(v_WorldPos, n, ndl);
+    vec3 c = albedo.rgb * (TipsyAmbient(n) + u_LightColor * lit) + _EmissionColor.rgb;
+#ifdef _ALPHAPREMULTIPLY_ON
+    c *= albedo.a;
+#endif
+    fragColor = vec4(TipsyFog(c, v_WorldPos), albedo.a);
+}
+)";
+
+const char* const kUnlitFragment = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() {
+    vec4 c = _Color * texture(_MainTex, v_Uv) * v_Color;
+    fragColor = vec4(TipsyFog(c.rgb, v_WorldPos), c.a);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+void main() {
+    vec4 c = _Color * texture(_MainTex, v_Uv) * v_Color;
+    if (c.a < 0.004) discard;
+    fragColor = c;
+}
+)";
+
+// Three travelling sines in world space, so neighbouring tiles meet without seams.
+const char* const kWaterVertex = R"(
+out vec3 v_WorldPos;
+out float v_Height;
+uniform float _WaveHeight;
+uniform float _WaveLength;
+uniform float _WaveSpeed;
+void main() {
+    mat4 model = TipsyObjectToWorld();
+    vec4 world = model * vec4(a_Position, 1.0);
+    float k = 6.2831853 / max(_WaveLength, 0.01);
+    float t = u_Time.x * _WaveSpeed;
+    float h = sin(world.x * k + t * 1.3) * 0.5
+            + sin(world.z * k * 1.37 - t * 0.9) * 0.35
+            + sin((world.x * 0.7 + world.z) * k * 0.83 + t * 1.7) * 0.25;
+    world.y += h * _WaveHeight;
+    v_Height = h / 1.1;
+    v_WorldPos = world.xyz;
+    gl_Position = u_ViewProj * world;
+}
+)";
+
+const char* const kWaterFragment = R"(
+in vec3 v_WorldPos;
+in float v_Height;
+uniform vec4 _Color;
+uniform vec4 _DeepColor;
+uniform float _Specular;
+void main() {
+    // Each triangle is flat: its normal comes from the screen-space slope of the world position.
+    vec3 n = normalize(cross(dFdx(v_WorldPos), dFdy(v_WorldPos)));
+    if (n.y < 0.0) n = -n;
+    float ndl = max(dot(n, u_LightDir), 0.0);
+    float shadow = TipsyShadow(v_WorldPos, n, ndl);
+    // Crests take the light colour of the sea, troughs its deep colour; facets turned to the sun are lighter.
+    float crest = clamp(v_Height * 0.5 + 0.5, 0.0, 1.0);
+    vec3 base = mix(_DeepColor.rgb, _Color.rgb, 0.25 + 0.75 * crest);
+    vec3 view = normalize(u_CameraPos - v_WorldPos);
+    float spec = pow(max(dot(reflect(-u_LightDir, n), view), 0.0), 24.0) * _Specular;
+    float facet = 0.2 + 0.8 * ndl;
+    vec3 c = base * (TipsyAmbient(n) * 0.85 + u_LightColor * facet * 1.3 * mix(0.5, 1.0, shadow));
+    c += u_LightColor * spec * shadow;
+    fragColor = vec4(TipsyFog(c, v_WorldPos), _Color.a);
+}
+)";
+
+const char* const kBlitFragment = R"(
+void main() {
+    fragColor = texture(_MainTex, v_Uv);
+}
+)";
+
+// A wavy, swaying view: the picture slides sideways in bands and breathes in and out around the centre.
+const char* const kWaveDistortionFragment = R"(
+uniform float _TimeX;
+uniform float _Wavy;
+uniform float _Distortion;
+uniform float _Speed;
+uniform float _Fade;
+void main() {
+    vec2 uv = v_Uv;
+    float t = _TimeX * _Speed;
+    vec2 offset;
+    offset.x = sin(uv.y * 9.0 + t * 2.1) * 0.012 + sin(uv.y * 23.0 - t * 3.3) * 0.004;
+    offset.y = cos(uv.x * 7.0 + t * 1.7) * 0.010;
+    vec2 centred = uv - 0.5;
+    float breathe = sin(t * 1.3) * 0.035 * _Distortion;
+    vec2 warped = uv + offset * _Wavy + centred * breathe * dot(centred, centred) * 4.0;
+    vec2 sampleUv = mix(uv, warped, _Fade);
+    vec4 c = texture(_MainTex, clamp(sampleUv, 0.001, 0.999));
+    // A faint colour split follows the wave, as eyes that do not quite agree.
+    float split = 0.004 * _Wavy * _Fade;
+    c.r = texture(_MainTex, clamp(sampleUv + vec2(split, 0.0), 0.001, 0.999)).r;
+    fragColor = vec4(c.rgb, 1.0);
+}
+)";
+
+ShaderDefinition Surface(const char* name, const char* vertex, const char* fragment, int queue,
+                         std::vector<ShaderPropertyDefault> defaults) {
+    ShaderDefinition d;
+    d.Name = name;
+    d.Vertex = vertex;
+    d.Fragment = fragment;
+    d.RenderQueue = queue;
+    d.Defaults = std::move(defaults);
+    return d;
+}
+
+std::vector<ShaderPropertyDefault> BlendDefaults(int src, int dst, int zwrite, int cull) {
+    return {IntDefault("_SrcBlend", src), IntDefault("_DstBlend", dst), IntDefault("_ZWrite", zwrite),
+            IntDefault("_Cull", cull)};
+}
+
+template <class... V>
+std::vector<ShaderPropertyDefault> Join(std::vector<ShaderPropertyDefault> a, V... more) {
+    (a.insert(a.end(), more.begin(), more.end()), ...);
+    return a;
+}
+
+}  // namespace
+
+std::vector<ShaderDefinition> BuiltinShaders::Definitions() {
+    std::vector<ShaderDefinition> out;
+
+    ShaderDefinition standard =
+        Surface("Standard", kSurfaceVertex, kStandardFragment, RenderQueue::Geometry,
+                Join({ColorDefault("_Color", Color::white()), TextureDefault("_MainTex", "White"),
+                      ColorDefault("_EmissionColor", Color::black()), FloatDefault("_Cutoff", 0.5f),
+                      FloatDefault("_Glossiness", 0.0f)},
+                     BlendDefaults(1, 0, 1, 2)));
+    standard.Keywords = {"_ALPHATEST_ON", "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"};
+    out.push_back(standard);
+
+    auto unlitDefaults = std::vector<ShaderPropertyDefault>{ColorDefault("_Color", Color::white()),
+                                                            TextureDefault("_MainTex", "White")};
+    out.push_back(Surface("Unlit", kSurfaceVertex, kUnlitFragment, RenderQueue::Geometry,
+                          Join(unlitDefaults, BlendDefaults(1, 0, 1, 2))));
+    ShaderDefinition unlitFade =
+        Surface("Unlit/Fade", kSurfaceVertex, kUnlitFragment, RenderQueue::Transparent,
+                Join(unlitDefaults, BlendDefaults(5, 10, 0, 2)));
+    unlitFade.CastsShadows = false;
+    out.push_back(unlitFade);
+
+    ShaderDefinition sprite = Surface("Sprite", kSurfaceVertex, kSpriteFragment, RenderQueue::Transparent,
+                                      Join(unlitDefaults, BlendDefaults(5, 10, 0, 0)));
+    sprite.CastsShadows = false;
+    out.push_back(sprite);
+
+    ShaderDefinition water =
+        Surface("Water", kWaterVertex, kWaterFragment, RenderQueue::Geometry,
+                Join({ColorDefault("_Color", Color(0.18f, 0.77f, 0.71f, 1)),
+                      ColorDefault("_DeepColor", Color(0.055f, 0.486f, 0.525f, 1)),
+                      FloatDefault("_WaveHeight", 0.25f), FloatDefault("_WaveLength", 6.0f),
+                      FloatDefault("_WaveSpeed", 1.0f), FloatDefault("_Specular", 0.35f)},
+                     BlendDefaults(1, 0, 1, 2)));
+    water.CastsShadows = false;
+    out.push_back(water);
+
+    ShaderDefinition blit;
+    blit.Name = "Hidden/Blit";
+    blit.Kind = ShaderKind::ImageEffect;
+    blit.Fragment = kBlitFragment;
+    out.push_back(blit);
+
+    ShaderDefinition wave;
+    wave.Name = "Hidden/WaveDistortion";
+    wave.Kind = ShaderKind::ImageEffect;
+    wave.Fragment = kWaveDistortionFragment;
+    wave.Defaults = {FloatDefault("_TimeX", 1), FloatDefault("_Wavy", 1), FloatDefault("_Distortion", 0.5f),
+                     FloatDefault("_Speed", 1), FloatDefault("_Fade", 1)};
+    out.push_back(wave);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,234 @@
+#include "engine/render/GlShaderPrelude.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kDesktopHeader = "#version 330 core\n";
+const char* const kGlesHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+
+const char* const kSurfaceVertexPrelude = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec4 a_BoneIndices;
+layout(location = 5) in vec4 a_BoneWeights;
+layout(location = 6) in vec3 a_SmoothNormal;
+layout(location = 8) in mat4 a_Model;
+layout(location = 12) in vec4 a_Tint;
+uniform mat4 u_ViewProj;
+uniform vec3 u_CameraPos;
+uniform vec4 u_Time;
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+#ifdef TIPSY_SKINNED
+uniform mat4 u_Bones[40];
+mat4 TipsyObjectToWorld() {
+    return u_Bones[int(a_BoneIndices.x)] * a_BoneWeights.x + u_Bones[int(a_BoneIndices.y)] * a_BoneWeights.y +
+           u_Bones[int(a_BoneIndices.z)] * a_BoneWeights.z + u_Bones[int(a_BoneIndices.w)] * a_BoneWeights.w;
+}
+#else
+mat4 TipsyObjectToWorld() { return a_Model; }
+#endif
+vec3 TipsyNormalToWorld(mat4 m, vec3 n) { return normalize(transpose(inverse(mat3(m))) * n); }
+)";
+
+const char* const kSurfaceFragmentPrelude = R"(
+layout(location = 0) out vec4 fragColor;
+uniform vec3 u_CameraPos;
+uniform vec4 u_Time;
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+uniform vec3 u_AmbientSky;
+uniform vec3 u_AmbientGround;
+uniform vec3 u_FogColor;
+uniform vec4 u_FogParams;     // mode (0 off, 1 linear, 2 exp, 3 exp2), start, end, density
+uniform sampler2DShadow u_ShadowMap;
+uniform mat4 u_ShadowMatrix;
+uniform vec4 u_ShadowParams;  // strength, texel size in uv, taps (0 off, 1 hard, 4 soft), normal offset
+uniform vec4 u_ShadowFade;    // bias towards the light, distance where shadows end, receive (0 or 1)
+vec3 TipsyAmbient(vec3 n) {
+    return mix(u_AmbientGround, u_AmbientSky, clamp(n.y * 0.5 + 0.5, 0.0, 1.0));
+}
+float TipsyShadow(vec3 worldPos, vec3 n, float ndl) {
+    if (u_ShadowParams.z < 0.5 || u_ShadowFade.z < 0.5) return 1.0;
+    vec3 p = worldPos + n * u_ShadowParams.w * (1.5 - ndl) + u_LightDir * u_ShadowFade.x;
+    vec3 c = (u_ShadowMatrix * vec4(p, 1.0)).xyz;
+    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+    float lit;
+    if (u_ShadowParams.z < 1.5) {
+        lit = texture(u_ShadowMap, c);
+    } else {
+        float t = u_ShadowParams.y;
+        lit = (texture(u_ShadowMap, c + vec3(-0.7 * t, -0.3 * t, 0.0)) +
+               texture(u_ShadowMap, c + vec3(0.3 * t, -0.7 * t, 0.0)) +
+               texture(u_ShadowMap, c + vec3(0.7 * t, 0.3 * t, 0.0)) +
+               texture(u_ShadowMap, c + vec3(-0.3 * t, 0.7 * t, 0.0))) * 0.25;
+    }
+    float d = length(worldPos - u_CameraPos);
+    float fade = clamp((d - u_ShadowFade.y * 0.85) / (u_ShadowFade.y * 0.15), 0.0, 1.0);
+    return mix(mix(1.0 - u_ShadowParams.x, 1.0, lit), 1.0, fade);
+}
+vec3 TipsyFog(vec3 c, vec3 worldPos) {
+    float mode = u_FogParams.x;
+    if (mode < 0.5) return c;
+    float d = length(worldPos - u_CameraPos);
+    float f;
+    if (mode < 1.5) {
+        f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 0.001), 0.0, 1.0);
+    } else if (mode < 2.5) {
+        f = exp(-u_FogParams.w * d);
+    } else {
+        float x = u_FogParams.w * d;
+        f = exp(-x * x);
+    }
+    return mix(u_FogColor, c, f);
+}
+)";
+
+const char* const kShadowVertex = R"(
+void main() {
+    gl_Position = u_ViewProj * (TipsyObjectToWorld() * vec4(a_Position, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {
+    fragColor = vec4(1.0);
+}
+)";
+
+// The hull is pushed out in screen space, so the outline keeps its width in pixels at any distance.
+const char* const kOutlineVertex = R"(
+uniform float u_OutlineWidth;
+uniform vec2 u_ViewportSize;
+void main() {
+    mat4 model = TipsyObjectToWorld();
+    vec4 world = model * vec4(a_Position, 1.0);
+    vec3 n = TipsyNormalToWorld(model, a_SmoothNormal);
+    vec4 clip = u_ViewProj * world;
+    vec4 tip = u_ViewProj * vec4(world.xyz + n * 0.1, 1.0);
+    vec2 dir = tip.xy / tip.w - clip.xy / clip.w;
+    if (dot(dir, dir) > 1e-12) dir = normalize(dir);
+    clip.xy += dir * u_OutlineWidth * 2.0 / u_ViewportSize * clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* const kOutlineFragment = R"(
+uniform vec4 u_OutlineColor;
+void main() {
+    fragColor = u_OutlineColor;
+}
+)";
+
+const char* const kFullScreenVertex = R"(
+out vec2 v_Uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_Uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kEffectFragmentPrelude = R"(
+in vec2 v_Uv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;  // 1 / width, 1 / height, width, height
+uniform vec4 u_Time;
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 a_Position;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_Color;
+layout(location = 4) in vec4 a_Shape;   // centre and half size, pixels
+layout(location = 5) in vec3 a_Edge;    // corner radius, softness, alpha from red
+uniform vec2 u_ScreenSize;
+out vec2 v_Uv;
+out vec4 v_Color;
+out vec2 v_Pixel;
+flat out vec4 v_Shape;
+flat out vec3 v_Edge;
+void main() {
+    v_Uv = a_Uv;
+    v_Color = a_Color;
+    v_Pixel = a_Position;
+    v_Shape = a_Shape;
+    v_Edge = a_Edge;
+    gl_Position = vec4(a_Position / u_ScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+in vec2 v_Pixel;
+flat in vec4 v_Shape;
+flat in vec3 v_Edge;
+uniform sampler2D u_Texture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 t = texture(u_Texture, v_Uv);
+    if (v_Edge.z > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
+    float coverage = 1.0;
+    if (v_Edge.x > 0.0 || v_Edge.y > 0.0) {
+        // Signed distance to the rounded rectangle, negative inside.
+        vec2 q = abs(v_Pixel - v_Shape.xy) - v_Shape.zw + vec2(v_Edge.x);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_Edge.x;
+        float soft = max(v_Edge.y, 1.0);
+        coverage = 1.0 - smoothstep(-soft * 0.5, soft * 0.5, d);
+    }
+    fragColor = t * v_Color * vec4(1.0, 1.0, 1.0, coverage);
+}
+)";
+
+std::string Header(bool gles, const std::vector<std::string>& defines) {
+    std::string s = gles ? kGlesHeader : kDesktopHeader;
+    for (const std::string& d : defines) s += "#define " + d + " 1\n";
+    return s;
+}
+
+}  // namespace
+
+const char* GlShaderPrelude::ShadowVertex() {
+    return kShadowVertex;
+}
+const char* GlShaderPrelude::ShadowFragment() {
+    return kShadowFragment;
+}
+const char* GlShaderPrelude::OutlineVertex() {
+    return kOutlineVertex;
+}
+const char* GlShaderPrelude::OutlineFragment() {
+    return kOutlineFragment;
+}
+const char* GlShaderPrelude::FullScreenVertex() {
+    return kFullScreenVertex;
+}
+const char* GlShaderPrelude::OverlayVertex() {
+    return kOverlayVertex;
+}
+const char* GlShaderPrelude::OverlayFragment() {
+    return kOverlayFragment;
+}
+
+std::string GlShaderPrelude::Surface(Stage stage, const std::string& body,
+                                     const std::vector<std::string>& defines, bool gles) {
+    return Header(gles, defines) +
+           (stage == Stage::Vertex ? kSurfaceVertexPrelude : kSurfaceFragmentPrelude) + "#line 1\n" + body;
+}
+
+std::string GlShaderPrelude::Effect(Stage stage, const std::string& body, bool gles) {
+    if (stage == Stage::Vertex) return Header(gles, {}) + kFullScreenVertex;
+    return Header(gles, {}) + kEffectFragmentPrelude + "#line 1\n" + body;
+}
+
+std::string GlShaderPrelude::Plain(const std::string& body, bool gles) {
+    return Header(gles, {}) + body;
+}
+
+}  // namespace engine

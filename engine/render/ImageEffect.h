@@ -1,0 +1,23 @@
+// Base of full-screen effects: a behaviour on a camera's object that receives the camera's picture every
+// rendered frame and writes the next picture, usually by Graphics::Blit through its material. Effects on
+// one camera run in the order of their components; disabled ones are skipped.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+class ImageEffect : public Behaviour {
+public:
+    // Called once per rendered frame (headless runs too, with pictures that hold no pixels). Must write
+    // destination; the default copies source unchanged.
+    virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination);
+
+    // The enabled effects on an object, in component order.
+    static std::vector<ImageEffect*> EnabledOn(const GameObject* object);
+};
+
+}  // namespace engine

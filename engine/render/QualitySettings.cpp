@@ -1,0 +1,66 @@
+#include "engine/render/QualitySettings.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+struct State {
+    ShadowResolution resolution = ShadowResolution::High;
+    bool shadows = true;
+    float distance = 60;
+    int samples = 4;
+    int level = 2;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+ShadowResolution QualitySettings::shadowResolution() {
+    return S().resolution;
+}
+void QualitySettings::setShadowResolution(ShadowResolution r) {
+    S().resolution = r;
+}
+bool QualitySettings::shadows() {
+    return S().shadows;
+}
+void QualitySettings::setShadows(bool on) {
+    S().shadows = on;
+}
+float QualitySettings::shadowDistance() {
+    return S().distance;
+}
+void QualitySettings::setShadowDistance(float d) {
+    S().distance = std::max(1.0f, d);
+}
+int QualitySettings::antiAliasing() {
+    return S().samples;
+}
+void QualitySettings::setAntiAliasing(int samples) {
+    S().samples = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}
+
+const std::vector<std::string>& QualitySettings::names() {
+    static const std::vector<std::string> n{"Low", "Medium", "High"};
+    return n;
+}
+
+int QualitySettings::GetQualityLevel() {
+    return S().level;
+}
+
+void QualitySettings::SetQualityLevel(int level) {
+    level = std::clamp(level, 0, 2);
+    S().level = level;
+    static const ShadowResolution res[] = {ShadowResolution::Low, ShadowResolution::Medium,
+                                           ShadowResolution::High};
+    static const int samples[] = {0, 2, 4};
+    S().resolution = res[level];
+    S().samples = samples[level];
+    S().shadows = true;
+}
+
+}  // namespace engine
