@@ -1,11 +1,13 @@
 #include "engine/anim/AnimationClip.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
 #include "engine/anim/AssetJsonReader.h"
 #include "engine/assets/Template.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/Mathf.h"
 
 TIPSY_ENUM_NAMES(engine::ClipInterpolation, {engine::ClipInterpolation::Linear, "Linear"},
                  {engine::ClipInterpolation::Hermite, "Hermite"});
@@ -35,30 +37,40 @@ struct RawKeys {
     std::vector<std::vector<float>> Values;  // per component
 };
 
-// Tangents: Linear uses the slopes of the neighbouring segments, so the Hermite evaluation of the curve is
-// exactly linear; Hermite uses Catmull-Rom slopes, carried across the seam of a looping clip whose keys span
-// the whole length, and flat at the ends otherwise so one-shot clips ease into their last pose.
-AnimationCurve MakeCurve(const std::vector<float>& t, const std::vector<float>& v, ClipInterpolation mode,
-                         bool seamless) {
-    const size_t n = t.size();
-    std::vector<Keyframe> keys(n);
-    auto slope = [&](size_t a, size_t b) { return (v[b] - v[a]) / (t[b] - t[a]); };
-    for (size_t i = 0; i < n; ++i) {
-        float in = 0, out = 0;
-        if (n > 1) {
-            if (mode == ClipInterpolation::Linear) {
-                in = i > 0 ? slope(i - 1, i) : slope(0, 1);
-                out = i + 1 < n ? slope(i, i + 1) : slope(n - 2, n - 1);
-            } else if (i > 0 && i + 1 < n) {
-                in = out = (v[i + 1] - v[i - 1]) / (t[i + 1] - t[i - 1]);
-            } else if (seamless && n > 2) {
-                float span = (t[1] - t[0]) + (t[n - 1] - t[n - 2]);
-                in = out = (v[1] - v[n - 2]) / span;
+// Tangents: Linear uses the slopes of the neighbouring segments, so the Hermite segments are exactly
+// straight; Hermite uses Catmull-Rom slopes, carried across the seam of a looping clip whose keys span the
+// whole length, and flat at the ends otherwise so one-shot clips ease into their last pose.
+KeyedChannel MakeChannel(const RawKeys& raw, size_t width, ClipInterpolation mode, bool seamless) {
+    KeyedChannel ch;
+    ch.Width = static_cast<int>(width);
+    ch.Times = raw.Times;
+    const size_t n = raw.Times.size();
+    const auto& t = raw.Times;
+    ch.Values.resize(n * width);
+    ch.InTangents.resize(n * width);
+    ch.OutTangents.resize(n * width);
+    for (size_t c = 0; c < width; ++c) {
+        const auto& v = raw.Values[c];
+        auto slope = [&](size_t a, size_t b) { return (v[b] - v[a]) / (t[b] - t[a]); };
+        for (size_t i = 0; i < n; ++i) {
+            float in = 0, out = 0;
+            if (n > 1) {
+                if (mode == ClipInterpolation::Linear) {
+                    in = i > 0 ? slope(i - 1, i) : slope(0, 1);
+                    out = i + 1 < n ? slope(i, i + 1) : slope(n - 2, n - 1);
+                } else if (i > 0 && i + 1 < n) {
+                    in = out = (v[i + 1] - v[i - 1]) / (t[i + 1] - t[i - 1]);
+                } else if (seamless && n > 2) {
+                    float span = (t[1] - t[0]) + (t[n - 1] - t[n - 2]);
+                    in = out = (v[1] - v[n - 2]) / span;
+                }
             }
+            ch.Values[i * width + c] = v[i];
+            ch.InTangents[i * width + c] = in;
+            ch.OutTangents[i * width + c] = out;
         }
-        keys[i] = Keyframe(t[i], v[i], in, out);
     }
-    return AnimationCurve(std::move(keys));
+    return ch;
 }
 
 // One channel: {"interpolation": "Linear" | "Hermite", "keys": [[time, c0, c1, ...], ...]}.
@@ -99,18 +111,13 @@ bool ReadChannel(const Json& j, LoadContext& ctx, size_t width, const char* keyS
     return ctx.Errors().size() == before;
 }
 
-template <size_t N>
-void BuildCurves(const RawKeys& raw, ClipInterpolation mode, bool seamless,
-                 std::array<AnimationCurve, N>& curves, size_t width) {
-    for (size_t c = 0; c < width; ++c) curves[c] = MakeCurve(raw.Times, raw.Values[c], mode, seamless);
-}
-
 void ReadTrack(const std::string& bone, const Json& j, LoadContext& ctx, AnimationClip& clip) {
     AssetJsonReader r(j, ctx, {"position", "rotation", "quaternion", "scale"}, "bone");
     if (!r.IsObject()) return;
     BoneTrack track;
     track.Bone = bone;
-    auto channel = [&](const char* key, size_t width, const char* shape, auto& curves, bool isQuaternion) {
+    auto channel = [&](const char* key, size_t width, const char* shape, KeyedChannel& keys,
+                       bool isQuaternion) {
         const Json* v = r.Get(key);
         if (!v) return false;
         PathScope p(ctx, key);
@@ -139,41 +146,72 @@ void ReadTrack(const std::string& bone, const Json& j, LoadContext& ctx, Animati
         }
         const bool seamless =
             clip.Loop && raw.Times.front() == 0 && std::fabs(raw.Times.back() - clip.Length) < 1e-5f;
-        BuildCurves(raw, mode, seamless, curves, width);
+        keys = MakeChannel(raw, width, mode, seamless);
         return true;
     };
-    track.HasPosition = channel("position", 3, "[time, x, y, z]", track.Position, false);
+    track.HasPosition = channel("position", 3, "[time, x, y, z]", track.PositionKeys, false);
     if (r.Has("rotation") && r.Has("quaternion")) {
         PathScope p(ctx, "quaternion");
         ctx.Error("a bone has either \"rotation\" (Euler degrees) or \"quaternion\" keys, not both");
-    } else if (channel("rotation", 3, "[time, x, y, z] (Euler degrees)", track.RotationCurves, false)) {
+    } else if (channel("rotation", 3, "[time, x, y, z] (Euler degrees)", track.RotationKeys, false)) {
         track.Rotation = BoneTrack::RotationKind::Euler;
-    } else if (channel("quaternion", 4, "[time, x, y, z, w]", track.RotationCurves, true)) {
+    } else if (channel("quaternion", 4, "[time, x, y, z, w]", track.RotationKeys, true)) {
         track.Rotation = BoneTrack::RotationKind::Quaternion;
     }
-    track.HasScale = channel("scale", 3, "[time, x, y, z]", track.Scale, false);
+    track.HasScale = channel("scale", 3, "[time, x, y, z]", track.ScaleKeys, false);
     clip.Tracks.push_back(std::move(track));
+}
+
+// Quaternion::Euler without its matrix round trip (a third of an animator's update went there): the same
+// rotation, Z first, then X, then Y, as the product qY qX qZ of the three half-angle rotations.
+Quaternion EulerToQuaternion(float xDeg, float yDeg, float zDeg) {
+    const float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f,
+                hz = zDeg * Mathf::Deg2Rad * 0.5f;
+    const float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+    const float sz = std::sin(hz), cz = std::cos(hz);
+    const float w = cy * cx, x = cy * sx, y = sy * cx, z = -sy * sx;  // qY qX
+    return {x * cz + y * sz, y * cz - x * sz, w * sz + z * cz, w * cz - z * sz};
 }
 
 }  // namespace
 
+void KeyedChannel::Sample(float t, float* out) const {
+    const size_t w = static_cast<size_t>(Width);
+    // The segment [left, left + 1] holding t; right is the first key strictly after it.
+    const size_t right = static_cast<size_t>(std::upper_bound(Times.begin(), Times.end(), t) - Times.begin());
+    if (right == 0 || right == Times.size()) {
+        const size_t k = right == 0 ? 0 : Times.size() - 1;
+        for (size_t c = 0; c < w; ++c) out[c] = Values[k * w + c];
+        return;
+    }
+    const size_t left = right - 1;
+    const float dt = Times[right] - Times[left];
+    const float s = (t - Times[left]) / dt, s2 = s * s, s3 = s2 * s;
+    const float h00 = 2 * s3 - 3 * s2 + 1, h10 = (s3 - 2 * s2 + s) * dt, h01 = -2 * s3 + 3 * s2,
+                h11 = (s3 - s2) * dt;
+    for (size_t c = 0; c < w; ++c)
+        out[c] = h00 * Values[left * w + c] + h10 * OutTangents[left * w + c] + h01 * Values[right * w + c] +
+                 h11 * InTangents[right * w + c];
+}
+
 Vector3 BoneTrack::SamplePosition(float t) const {
-    return {Position[0].Evaluate(t), Position[1].Evaluate(t), Position[2].Evaluate(t)};
+    float v[3];
+    PositionKeys.Sample(t, v);
+    return {v[0], v[1], v[2]};
 }
 
 Quaternion BoneTrack::SampleRotation(float t) const {
-    if (Rotation == RotationKind::Euler)
-        return Quaternion::Euler(RotationCurves[0].Evaluate(t), RotationCurves[1].Evaluate(t),
-                                 RotationCurves[2].Evaluate(t));
-    if (Rotation == RotationKind::Quaternion)
-        return Quaternion(RotationCurves[0].Evaluate(t), RotationCurves[1].Evaluate(t),
-                          RotationCurves[2].Evaluate(t), RotationCurves[3].Evaluate(t))
-            .normalized();
+    float v[4];
+    RotationKeys.Sample(t, v);
+    if (Rotation == RotationKind::Euler) return EulerToQuaternion(v[0], v[1], v[2]);
+    if (Rotation == RotationKind::Quaternion) return Quaternion(v[0], v[1], v[2], v[3]).normalized();
     return Quaternion::identity();
 }
 
 Vector3 BoneTrack::SampleScale(float t) const {
-    return {Scale[0].Evaluate(t), Scale[1].Evaluate(t), Scale[2].Evaluate(t)};
+    float v[3];
+    ScaleKeys.Sample(t, v);
+    return {v[0], v[1], v[2]};
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Load(const std::string& path) {

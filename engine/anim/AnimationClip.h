@@ -3,12 +3,10 @@
 // shared by every animator that plays it; see content/animations/README.md for the file format.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/AnimationCurve.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Json.h"
 #include "engine/core/Quaternion.h"
@@ -18,17 +16,27 @@ namespace engine {
 
 enum class ClipInterpolation { Linear, Hermite };
 
-// The curves of one bone. A channel that is not keyed is left to the animator (rest pose).
+// The keys of one channel of a bone (position, rotation or scale): all its components share the key times,
+// so one search finds the segment for all of them. Segments are cubic Hermite, as AnimationCurve's.
+struct KeyedChannel {
+    int Width = 0;  // components per key: 3, or 4 for quaternions; 0 when the channel is not keyed
+    std::vector<float> Times;
+    std::vector<float> Values, InTangents, OutTangents;  // Width per key; tangents in value per second
+
+    bool IsKeyed() const { return Width > 0; }
+    // Writes Width values at time t (held before the first key and after the last).
+    void Sample(float t, float* out) const;
+};
+
+// The keyed channels of one bone. A channel that is not keyed is left to the animator (rest pose).
 struct BoneTrack {
     enum class RotationKind { None, Euler, Quaternion };
 
     std::string Bone;
     bool HasPosition = false;
-    std::array<AnimationCurve, 3> Position;
-    RotationKind Rotation = RotationKind::None;
-    std::array<AnimationCurve, 4> RotationCurves;  // Euler degrees x, y, z, or quaternion x, y, z, w
+    RotationKind Rotation = RotationKind::None;  // Euler degrees x, y, z, or quaternion x, y, z, w
     bool HasScale = false;
-    std::array<AnimationCurve, 3> Scale;
+    KeyedChannel PositionKeys, RotationKeys, ScaleKeys;
 
     // Values at clip time t in [0, length].
     Vector3 SamplePosition(float t) const;

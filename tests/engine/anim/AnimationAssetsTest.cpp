@@ -61,6 +61,14 @@ TEST(AnimationClipSampling, EulerAndQuaternionKeysGiveTheSameRotationAndQuaterni
     EXPECT_EQ(a->Tracks[0].Rotation, BoneTrack::RotationKind::Quaternion);
     EXPECT_EQ(a->Tracks[0].SampleRotation(1), b->Tracks[0].SampleRotation(1));
     EXPECT_EQ(a->Tracks[0].SampleRotation(1), q);
+    // Euler keys turn Z first, then X, then Y, as everywhere in the engine.
+    for (Vector3 e : {Vector3(90, 0, 0), Vector3(0, -135, 0), Vector3(0, 0, 60), Vector3(-30, 170, 45),
+                      Vector3(120, -60, -150), Vector3(400, 10, -20)}) {
+        Json one = {{"length", 1}, {"bones", {{"Hips", {{"rotation", {{"keys", {{0, e.x, e.y, e.z}}}}}}}}}};
+        auto c = AnimationClip::FromJson(one, "e.json", errors);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->Tracks[0].SampleRotation(0), Quaternion::Euler(e)) << e;
+    }
     // Halfway is half the angle of q, not the long way round.
     EXPECT_NEAR(Quaternion::Angle(a->Tracks[0].SampleRotation(0.5f), Quaternion::identity()),
                 Quaternion::Angle(q, Quaternion::identity()) / 2, 0.5f);
