@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/ServiceSettings.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace {
@@ -140,6 +141,11 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Where settings and logs live (default $XDG_DATA_HOME/tipsy)");
     app.add_option("--content-dir", o.contentDir,
                    "The content folder (default: ./content or next to the binary)");
+    std::vector<std::string> serviceSettings;
+    app.add_option("--service", serviceSettings,
+                   "A service setting key=value (remote_config_url, analytics_config_url, "
+                   "remote_config_timeout_ms, ca_cert_file); overrides content/config/services.json and the "
+                   "data directory's services.json");
     CLI11_PARSE(app, argc, argv);
     o.framesGiven = frames->count() > 0;
     if (o.headless && !o.screenshot.empty()) {
@@ -153,6 +159,8 @@ int main(int argc, char** argv) {
     engine::AssetDatabase::SetContentRoot(content);
     if (!o.dataDir.empty()) engine::DataDirectory::SetOverride(o.dataDir);
     engine::SettingsStore::SetDefaultPath(engine::DataDirectory::Path() / "settings.db");
+    for (auto& setting : serviceSettings)
+        if (!engine::ServiceSettings::SetOverride(setting)) return 2;
 
     std::string scenePath = ScenePath(o.scene, content);
     if (scenePath.empty()) {
