@@ -281,4 +281,37 @@ TEST_F(ControllerFiles, ParameterDefaultsAndTheDefaultStateReachTheAnimator) {
     EXPECT_TRUE(a->GetCurrentAnimatorStateInfo().IsName("Walk"));
 }
 
+TEST_F(ControllerFiles, AnimatorFieldsSurviveTemplatesAndInstantiateAndCopiesPlayOnTheirOwn) {
+    WriteClip("walk.json", 1, true, 0, 90);
+    Write("w.controller.json", R"({"parameters": [{"name": "Level", "type": "Float"}],
+                                   "states": [{"name": "Walk", "clip": "walk.json"}]})");
+    Animator* a = MakeCharacter("w.controller.json");
+    a->ApplyRootMotion = true;
+    a->UpdateMode = AnimatorUpdateMode::AnimatePhysics;
+    a->Speed = 1.5f;
+    Json saved = SaveTree(a->gameObject());
+    const Json& fields = saved["components"][0];
+    EXPECT_EQ(fields["type"], "Animator");
+    EXPECT_EQ(fields["Controller"], "w.controller.json");
+    EXPECT_EQ(fields["ApplyRootMotion"], true);
+    EXPECT_EQ(fields["UpdateMode"], "AnimatePhysics");
+    EXPECT_EQ(fields["Speed"], 1.5);
+
+    std::vector<std::string> errors;
+    auto tpl = Template::FromJson(saved, "walker.json", errors);
+    ASSERT_TRUE(tpl) << errors.front();
+    EXPECT_EQ(SaveTree(tpl->Root()), saved);
+
+    GameObject* copy = tpl->Instantiate(scene);
+    auto* b = copy->GetComponent<Animator>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Controller.Target, a->Controller.Target) << "the controller asset is shared";
+    a->SetFloat("Level", 2);
+    EXPECT_FLOAT_EQ(b->GetFloat("Level"), 0) << "parameters are each animator's own";
+    b->Play("Walk", 0.5f);
+    Run(0.1f);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo().NormalizedTime, 0.15f, 1e-3f);
+    EXPECT_NEAR(b->GetCurrentAnimatorStateInfo().NormalizedTime, 0.65f, 1e-3f);
+}
+
 }  // namespace
