@@ -1097,7 +1097,8 @@ void PhysicsWorld::Add(Rigidbody* body) {
 void PhysicsWorld::Remove(Rigidbody* body) {
     BodyState* b = body->state;
     if (!b) return;
-    if (b->InWorld && !b->Kinematic) {
+    // Detached bodies keep their velocity too (a collider leaving first detaches the body).
+    if (!b->Kinematic) {
         body->heldVelocity = FromBt(b->Body->getLinearVelocity());
         body->heldAngularVelocity = FromBt(b->Body->getAngularVelocity());
     }
@@ -1167,6 +1168,7 @@ void PhysicsWorld::Refresh(CharacterJoint* joint) {
 
 // ---- body access ----
 
+// Each call first brings the world up to date, so a body added or changed this frame answers as built.
 namespace {
 bool Live(const BodyState* b) {
     return b && b->InWorld;
@@ -1174,8 +1176,9 @@ bool Live(const BodyState* b) {
 }  // namespace
 
 Vector3 PhysicsWorld::Velocity(const Rigidbody* body) const {
+    impl->Flush();
     const BodyState* b = body->state;
-    return Live(b) ? FromBt(b->Body->getLinearVelocity()) : body->heldVelocity;
+    return b ? FromBt(b->Body->getLinearVelocity()) : body->heldVelocity;
 }
 
 void PhysicsWorld::SetVelocity(Rigidbody* body, Vector3 value) {
@@ -1191,8 +1194,9 @@ void PhysicsWorld::SetVelocity(Rigidbody* body, Vector3 value) {
 }
 
 Vector3 PhysicsWorld::AngularVelocity(const Rigidbody* body) const {
+    impl->Flush();
     const BodyState* b = body->state;
-    return Live(b) ? FromBt(b->Body->getAngularVelocity()) : body->heldAngularVelocity;
+    return b ? FromBt(b->Body->getAngularVelocity()) : body->heldAngularVelocity;
 }
 
 void PhysicsWorld::SetAngularVelocity(Rigidbody* body, Vector3 value) {
@@ -1208,6 +1212,7 @@ void PhysicsWorld::SetAngularVelocity(Rigidbody* body, Vector3 value) {
 }
 
 Vector3 PhysicsWorld::WorldCenterOfMass(const Rigidbody* body) const {
+    impl->Flush();
     const BodyState* b = body->state;
     if (Live(b)) return FromBt(b->Body->getCenterOfMassPosition());
     return body->transform()->position();
@@ -1342,6 +1347,7 @@ void PhysicsWorld::Sleep(Rigidbody* body) {
 }
 
 bool PhysicsWorld::IsSleeping(const Rigidbody* body) const {
+    impl->Flush();
     const BodyState* b = body->state;
     if (!Live(b) || b->Kinematic) return !Live(b);
     return !b->Body->isActive();
