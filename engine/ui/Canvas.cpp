@@ -5,6 +5,8 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UISystem.h"
 
 TIPSY_ENUM_NAMES(engine::CanvasScaler::ScaleMode, {engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                  {engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
@@ -21,6 +23,13 @@ Vector2 Canvas::ScreenSize() { return screenSize; }
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    UIEventSystem::Ensure(*gameObject()->scene());
+}
+
+void Canvas::DrawOverlay(OverlayBatch& batch) {
+    UIDrawList list;
+    UISystem::BuildDrawList(*this, list);
+    AppendToOverlay(list, batch);
 }
 
 float Canvas::ScaleFactor() const {

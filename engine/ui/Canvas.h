@@ -1,13 +1,15 @@
 // The root of a screen-space UI tree. Its size in canvas units is the screen size divided by the scale
-// factor, which a CanvasScaler on the same object decides. Canvases draw in sortingOrder, then creation order.
+// factor, which a CanvasScaler on the same object decides. Canvases draw over the finished picture (above the
+// joystick) in sortingOrder, then creation order; the first canvas makes sure the scene has a UIEventSystem.
 #pragma once
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector.h"
+#include "engine/render/ScreenOverlay.h"
 
 namespace engine {
 
-class Canvas : public Behaviour {
+class Canvas : public ScreenOverlay {
 public:
     int sortingOrder = 0;
 
@@ -21,6 +23,8 @@ public:
     Vector2 CanvasSize() const;  // in canvas units
 
     void Awake() override;
+    void DrawOverlay(OverlayBatch& batch) override;
+    int OverlayOrder() const override { return 1000 + sortingOrder; }
 };
 
 class CanvasScaler : public Behaviour {

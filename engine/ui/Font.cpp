@@ -60,13 +60,14 @@ bool Font::Load(const std::string& file) {
     baked->ascent = a * s;
     baked->descent = d * s;
     baked->lineGap = g * s;
-    atlas.Width = atlas.Height = kAtlasSize;
-    atlas.Rgba.resize(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        atlas.Rgba[i * 4 + 0] = atlas.Rgba[i * 4 + 1] = atlas.Rgba[i * 4 + 2] = 255;
-        atlas.Rgba[i * 4 + 3] = alpha[i];
-    }
-    atlas.Version = 1;
+    // The texture's first row is at the bottom; stb packs from the top.
+    atlas = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, Color32(255, 255, 255, 0));
+    atlas->Name = "FontAtlas";
+    auto& px = atlas->MutablePixels();
+    for (int y = 0; y < kAtlasSize; ++y)
+        for (int x = 0; x < kAtlasSize; ++x)
+            px[static_cast<size_t>((kAtlasSize - 1 - y) * kAtlasSize + x)] =
+                Color32(255, 255, 255, alpha[static_cast<size_t>(y * kAtlasSize + x)]);
     return true;
 }
 
@@ -77,7 +78,8 @@ Font::PlacedGlyph Font::Glyph(unsigned cp, float size) const {
     PlacedGlyph g;
     // stb's offsets are y down from the baseline; flip to y up.
     g.Quad = Rect(c.xoff * k, -c.yoff2 * k, (c.xoff2 - c.xoff) * k, (c.yoff2 - c.yoff) * k);
-    g.Uv = Rect(c.x0 / float(kAtlasSize), c.y0 / float(kAtlasSize), (c.x1 - c.x0) / float(kAtlasSize),
+    // Texture rows run bottom up, so the glyph's top (y0 in stb) is the higher v.
+    g.Uv = Rect(c.x0 / float(kAtlasSize), 1 - c.y1 / float(kAtlasSize), (c.x1 - c.x0) / float(kAtlasSize),
                 (c.y1 - c.y0) / float(kAtlasSize));
     g.Advance = c.xadvance * k;
     return g;

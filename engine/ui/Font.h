@@ -26,7 +26,7 @@ public:
     float LineHeight(float size) const;
     float Ascent(float size) const;
     float Measure(std::string_view utf8, float size) const;  // width of one line
-    const PixelImage& Atlas() const { return atlas; }
+    const Texture2D& Atlas() const { return *atlas; }
 
     ~Font();
 
@@ -36,7 +36,7 @@ private:
     struct Baked;
     std::unique_ptr<Baked> baked;
     std::vector<unsigned char> ttf;
-    PixelImage atlas;
+    std::shared_ptr<Texture2D> atlas;
 };
 
 // Decodes UTF-8 into code points; broken bytes become U+FFFD.

@@ -20,7 +20,7 @@ public:
     float shadowSize = 0;    // canvas units
     Color shadowColor{0, 0, 0, 0.25f};
     // A picture to draw instead of a flat colour (a sprite file or a video player's frame).
-    std::shared_ptr<const PixelImage> sprite;
+    std::shared_ptr<Texture2D> sprite;
 
     static void Describe(FieldTable<Image>& t);
     void Emit(UIDrawList& list, float alpha) const override;

@@ -7,21 +7,15 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Rect.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
-
-// RGBA pixels that the renderer uploads as a texture; `Version` changes whenever the pixels do.
-struct PixelImage {
-    int Width = 0, Height = 0;
-    std::vector<std::uint8_t> Rgba;
-    unsigned Version = 0;
-};
 
 enum class UIFillMethod { Horizontal, Vertical, Radial360 };
 
 struct UIGlyphQuad {
     Rect Screen;  // pixels, y up
-    Rect Uv;      // in the atlas, 0..1, y down
+    Rect Uv;      // in the atlas, 0..1, y up
 };
 
 struct UIDrawCommand {
@@ -33,14 +27,14 @@ struct UIDrawCommand {
     float CornerRadius = 0;  // pixels
     float ShadowSize = 0;    // pixels of soft shadow below the shape
     Color ShadowColor{0, 0, 0, 0.25f};
-    const PixelImage* Image = nullptr;
+    const Texture2D* Image = nullptr;
     bool Filled = false;
     UIFillMethod FillMethod = UIFillMethod::Horizontal;
     int FillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     float FillAmount = 1;
     bool FillClockwise = true;
     // Glyphs: quads into a single-channel atlas.
-    const PixelImage* Atlas = nullptr;
+    const Texture2D* Atlas = nullptr;
     std::vector<UIGlyphQuad> Glyphs;
 };
 

@@ -42,13 +42,27 @@ std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
     return out;
 }
 
-void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
-    RectTransform::LayoutPass pass;
-    out.Clear();
-    for (Graphic* g : GraphicsInDrawOrder(scene)) {
+namespace {
+void EmitAll(const std::vector<Graphic*>& graphics, UIDrawList& out) {
+    for (Graphic* g : graphics) {
         float alpha = CanvasGroup::For(g->gameObject()).Alpha;
         if (alpha > 0) g->Emit(out, alpha);
     }
+}
+}  // namespace
+
+void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
+    RectTransform::LayoutPass pass;
+    out.Clear();
+    EmitAll(GraphicsInDrawOrder(scene), out);
+}
+
+void UISystem::BuildDrawList(const Canvas& canvas, UIDrawList& out) {
+    RectTransform::LayoutPass pass;
+    out.Clear();
+    std::vector<Graphic*> graphics;
+    CollectTree(canvas.gameObject(), graphics);
+    EmitAll(graphics, out);
 }
 
 Graphic* UISystem::Raycast(const Scene& scene, Vector2 p) {

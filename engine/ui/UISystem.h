@@ -12,11 +12,18 @@
 
 namespace engine {
 
+class Canvas;
+class OverlayBatch;
+
+// Turns UI draw commands into the renderer's overlay quads (rounded shapes, shadows, fills, glyphs).
+void AppendToOverlay(const UIDrawList& list, OverlayBatch& batch);
+
 class UISystem {
 public:
     // Graphics in draw order: canvases by sortingOrder (then creation), each tree depth first.
     static std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
     static void BuildDrawList(const Scene& scene, UIDrawList& out);
+    static void BuildDrawList(const Canvas& canvas, UIDrawList& out);
     // The top-most graphic under the point that takes raycasts (enabled, raycastTarget, not in a group that
     // blocks none), or null.
     static Graphic* Raycast(const Scene& scene, Vector2 screenYUp);
