@@ -1,0 +1,19 @@
+// A stored description of a generated level: its chunks in walking order. The generator writes these; the
+// level spawns and joins the chunks a description names.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/FieldTable.h"
+#include "game/levels/ProceduralChunkPlacement.h"
+
+namespace Classes::Impl::Levels {
+
+class ProceduralLevelData {
+public:
+    std::vector<ProceduralChunkPlacement> Chunks;
+
+    static void Describe(engine::FieldTable<ProceduralLevelData>& t);
+};
+
+}  // namespace Classes::Impl::Levels
