@@ -86,6 +86,9 @@ public:
 
     static void Describe(engine::FieldTable<Chunk>& t);
 
+    // The resting height of a chunk outside any level.
+    static constexpr float DefaultChunkYPosition = 9.9f;
+
     // The owning level: the nearest Level on the chunk's ancestors, cached.
     Levels::Level* Level() const;
 
@@ -147,6 +150,12 @@ public:
     // it).
     void PhysicalizeObject(engine::Collider* objectCollider, float defaultImpulse, bool forcePhysicalize);
 
+    // Whether one of the chunk's active objects carries a movable obstacle (InteractiveObstacle); works on
+    // templates too.
+    bool HasInteractiveObstacle() const;
+    // Whether the object or one of its ancestors carries one.
+    static bool IsInsideInteractiveObstacle(const engine::GameObject* object);
+
     void Awake() override;
 
 private:
@@ -154,6 +163,7 @@ private:
     std::vector<ChunkConnection*> FindConnections() const;
     Completion AppearCompletion(Completion onCompleted);
     Completion DissapearCompletion(Completion onCompleted);
+    float RestingHeight() const;
 
     mutable engine::Ref<Levels::Level> level;
     engine::Tween currentMotionTween;
