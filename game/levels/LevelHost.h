@@ -24,9 +24,11 @@ public:
     std::function<void()> ResetSober;
     // ---- the camera ----
     std::function<void(bool noSmooth)> UpdateFollow;
+    std::function<engine::Transform*()> CameraTransform;  // the camera controller's transform (water follows it)
     // ---- the game controller ----
     std::function<bool()> IsGameplay;           // CurrentState is GameState.Gameplay
     std::function<bool()> UseMovableObstacles;  // CurrentABTestConfiguration.UseMovableObstacles
+    std::function<int()> SpawnedLevelNumber;    // the level number the live level was spawned for
     // ---- haptics ----
     std::function<void()> SuccessHaptic;
 
