@@ -100,6 +100,9 @@ namespace {
 constexpr float kContactOffset = 0.01f;
 // A maximum depenetration velocity at or above this is no limit.
 constexpr float kNoCap = 1e30f;
+// A kinematic body whose Transform jumps further than this in one step is teleported, not swept: it
+// neither gains that speed nor shoves what lies between (world units).
+constexpr float kTeleportDistance = 1.0f;
 // Joint swings about the second axis are held below the Euler singularity of the joint's angles.
 constexpr float kMaxSwing1 = 85.0f;
 constexpr float kDefaultFriction = 0.6f;
@@ -499,6 +502,7 @@ struct PhysicsWorld::Impl {
         const btTransform bodyPose = PoseOf(t);
         b.SeenVersion = t->version();
         b.SeenLayer = rb->gameObject()->layer();
+        const bool wasKinematic = b.Kinematic;
         b.Kinematic = rb->isKinematic();
 
         // The solid colliders of this body, placed relative to its Transform.
@@ -532,7 +536,7 @@ struct PhysicsWorld::Impl {
             b.Compound = std::make_unique<btCompoundShape>();  // marks the body as built
             b.Body->setCollisionShape(&b.Empty);
         }
-        ApplyMotion(b, inertia);
+        ApplyMotion(b, inertia, wasKinematic);
         ApplySettings(b);
         const btTransform bulletPose =
             (b.HasMoveTarget && !b.Kinematic ? b.MoveTarget : bodyPose) * b.CenterFrame;
@@ -549,7 +553,7 @@ struct PhysicsWorld::Impl {
             if (!j->Constraint) j->Dirty = true;
     }
 
-    void ApplyMotion(BodyState& b, const btVector3& inertia) {
+    void ApplyMotion(BodyState& b, const btVector3& inertia, bool wasKinematic) {
         btRigidBody& body = *b.Body;
         int flags = body.getCollisionFlags() &
                     ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -563,6 +567,12 @@ struct PhysicsWorld::Impl {
             body.setMassProps(b.Owner->mass(), inertia);
             body.setCollisionFlags(flags);
             if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+            // A released kinematic body starts at rest: the speed Bullet derived from its last move may
+            // come from a jump of its Transform.
+            if (wasKinematic) {
+                body.setLinearVelocity(btVector3(0, 0, 0));
+                body.setAngularVelocity(btVector3(0, 0, 0));
+            }
         }
         body.updateInertiaTensor();
     }
@@ -768,8 +778,11 @@ struct PhysicsWorld::Impl {
             // Moved by the game: a teleport that keeps the velocity.
             body.setInterpolationWorldTransform(pose);
             body.activate(true);
-            world.updateSingleAabb(&body);
+        } else if (pose.getOrigin().distance(body.getInterpolationWorldTransform().getOrigin()) >
+                   kTeleportDistance) {
+            body.setInterpolationWorldTransform(pose);
         }
+        world.updateSingleAabb(&body);  // queries before the next step see it there
     }
 
     // ---- the step ----

@@ -114,6 +114,30 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndPushesADynamicOne) {
     EXPECT_NEAR(crate->position().y, 0.5f, 0.1f);
 }
 
+TEST_F(RigidbodyTest, AKinematicBodyThatJumpsIsTeleportedAndStartsAtRestWhenReleased) {
+    Floor();
+    Rigidbody* ball = SphereBody("Ball", {5, 0.5f, 0});
+    Rigidbody* block = BoxBody("Block", {-5, 0.5f, 0}, {1, 1, 1}, 1, true);
+    Seconds(2);
+    // Nearly nine metres in one step is a jump, not a 440 m/s sweep: it lands beside the ball and leaves it
+    // be.
+    block->transform()->setPosition({3.8f, 0.5f, 0});
+    Steps(1);
+    ExpectNear(block->velocity(), {0, 0, 0}, 1e-4f);
+    EXPECT_LT(ball->velocity().magnitude(), 1.0f);
+
+    // Carried at 3 m/s, then let go: it drops where it is instead of flying on.
+    for (int i = 1; i <= 10; ++i) {
+        block->transform()->setPosition({3.8f, 0.5f + 0.06f * static_cast<float>(i), -3});
+        Steps(1);
+    }
+    EXPECT_NEAR(block->velocity().y, 3.0f, 0.05f);
+    block->setIsKinematic(false);
+    ExpectNear(block->velocity(), {0, 0, 0}, 1e-5f);
+    Seconds(2);
+    EXPECT_NEAR(block->position().y, 0.5f, 0.03f);
+}
+
 TEST_F(RigidbodyTest, MovePositionCarriesAKinematicBodyThroughTheNextStep) {
     Rigidbody* lift = BoxBody("Lift", {0, 0, 0}, {2, 0.2f, 2}, 1, true);
     lift->MovePosition({0, 1, 0});
