@@ -1,0 +1,37 @@
+// Shows a video player's current picture on UI images (the celebration's animated hearts and confetti): each
+// target shows it, and is enabled only while there is a picture.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/FieldTable.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Texture2D;
+class VideoPlayer;
+}  // namespace engine
+
+namespace Classes::Impl::Fade {
+
+class VideoPlayerToRawImage : public engine::Behaviour {
+public:
+    std::vector<engine::Ref<engine::Image>> Targets;
+
+    static void Describe(engine::FieldTable<VideoPlayerToRawImage>& t);
+    // Authoring: makes sure the object's own image is among the targets.
+    void OnValidate();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Ref<engine::VideoPlayer> videoPlayer;
+    std::shared_ptr<engine::Texture2D> picture;  // the player's pixels as a texture the UI can draw
+    unsigned long uploadedVersion = 0;
+};
+
+}  // namespace Classes::Impl::Fade
