@@ -25,6 +25,8 @@ public:
     // ---- the camera ----
     std::function<void(bool noSmooth)> UpdateFollow;
     std::function<engine::Transform*()> CameraTransform;  // the camera controller's transform (water follows it)
+    // DeathColorInvertEffectSettings.Delay + .In.Time, seconds: when a bumped object vanishes from view.
+    std::function<float()> DeathColorInvertInEndTime;
     // ---- the game controller ----
     std::function<bool()> IsGameplay;           // CurrentState is GameState.Gameplay
     std::function<bool()> UseMovableObstacles;  // CurrentABTestConfiguration.UseMovableObstacles
