@@ -28,8 +28,9 @@ void HeadlessDriver::Attach(Scene& s) {
 
 void HeadlessDriver::Frame() {
     if (!scene) return;
-    Input::BeginFrame();
     scene->Step(options.FrameTime);
+    // Presses and releases fed between frames (by tests and bots) belong to the frame that follows them.
+    Input::BeginFrame();
 }
 
 int HeadlessDriver::Run(Scene& s) {

@@ -132,8 +132,9 @@ bool WindowedDriver::Frame(Screenshot* capture) {
     HandleEvents();
     if (closed || Application::isQuitting()) return false;
     if (paused) {
-        // Nothing moves while the game is paused; wait for the window to come back.
-        SDL_WaitEventTimeout(nullptr, 100);
+        // Nothing moves while the game is paused; idle until the window comes back. (SDL's wait without an
+        // event to fill loses events pushed after it on SDL 2.26, so this only sleeps.)
+        SDL_Delay(30);
         return true;
     }
     scene->Step(options.FrameTime);

@@ -95,6 +95,11 @@ void Joystick::Awake() {
     if (GameObject* base = Base.get()) base->SetActive(false);
 }
 
+void Joystick::Start() {
+    // Base may have been given after Awake (objects built in code).
+    if (!held) Free();
+}
+
 void Joystick::OnEnable() {
     if (!consumerId)
         consumerId = Input::AddPointerConsumer(PointerPriority::Joystick,

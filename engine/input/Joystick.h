@@ -61,6 +61,7 @@ public:
     Vector2 ProcessInput(Vector2 raw) const;
 
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -202,7 +202,7 @@ std::vector<ShaderDefinition> BuiltinShaders::Definitions() {
     out.push_back(sprite);
 
     ShaderDefinition water =
-        Surface("Water", kWaterVertex, kWaterFragment, RenderQueue::Geometry,
+        Surface("Water", kWaterVertex, kWaterFragment, RenderQueue::Geometry + 400,
                 Join({ColorDefault("_Color", Color(0.18f, 0.77f, 0.71f, 1)),
                       ColorDefault("_DeepColor", Color(0.055f, 0.486f, 0.525f, 1)),
                       FloatDefault("_WaveHeight", 0.25f), FloatDefault("_WaveLength", 6.0f),

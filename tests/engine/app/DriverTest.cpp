@@ -1,0 +1,149 @@
+// The frame drivers: a headless run plays the sandbox without ever starting SDL (no video, no GL); the
+// window driver pauses the game on focus loss, letterboxes a resized window to the portrait picture and
+// writes F12 screenshots into the data directory.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/app/HeadlessDriver.h"
+#include "engine/app/WindowedDriver.h"
+#include "engine/app/sandbox/SandboxWalker.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Application.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/render/WaveDistortionEffect.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class PauseRecorder : public Behaviour {
+public:
+    std::vector<bool> Calls;
+    int Updates = 0;
+    void OnApplicationPause(bool paused) override { Calls.push_back(paused); }
+    void Update() override { ++Updates; }
+};
+
+class DriverTest : public tipsy::test::SceneTest {
+protected:
+    void SetUp() override {
+        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+        Input::Reset();
+    }
+    void TearDown() override {
+        Input::Reset();
+        scene.Clear();
+    }
+    static void Push(Uint8 windowEvent, SDL_Window* window) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(DriverTest, HeadlessSandboxPlaysWithoutStartingSdl) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+    HeadlessDriver driver({.Frames = 120});
+    ASSERT_TRUE(LoadScene("scenes/sandbox.json", scene));
+    auto* walker = scene.FindObjectOfType<SandboxWalker>();
+    auto* wave = scene.FindObjectOfType<WaveDistortionEffect>(true);
+    ASSERT_TRUE(walker && wave);
+    Vector3 start = walker->transform()->position();
+
+    driver.Attach(scene);
+    Input::SetKey(KeyCode::D, true);  // steer right, the walker walks
+    Input::SetKey(KeyCode::E, true);  // and the image effect comes on
+    EXPECT_EQ(driver.Run(scene), 120);
+    Input::SetKey(KeyCode::D, false);
+
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "a headless run never touches SDL, its video or GL";
+    EXPECT_TRUE(Application::isHeadless());
+    EXPECT_EQ(Time::frameCount(), 120);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 2.0f) << "the virtual clock advanced 1/60 s per frame";
+    EXPECT_GT(walker->transform()->position().x, start.x + 2) << "walked towards +X";
+    EXPECT_NEAR(walker->transform()->eulerAngles().y, 90, 1);
+    EXPECT_TRUE(wave->enabled());
+    EXPECT_GT(wave->TimeX, 1.5f) << "the effect's per-frame callback ran on the null renderer";
+    EXPECT_GT(driver.backend().stats().DrawCalls, 0) << "one blit per frame, counted but not drawn";
+}
+
+TEST_F(DriverTest, FocusLossPausesTheGameUntilItComesBack) {
+    WindowedDriver driver({.VirtualClock = true});
+    ASSERT_TRUE(driver.Open());
+    auto* recorder = scene.CreateGameObject("Recorder")->AddComponent<PauseRecorder>();
+    driver.Attach(scene);
+    ASSERT_TRUE(driver.Frame());
+    int updates = recorder->Updates;
+
+    Push(SDL_WINDOWEVENT_FOCUS_LOST, driver.window()->handle());
+    ASSERT_TRUE(driver.Frame());
+    EXPECT_TRUE(Application::isPaused());
+    EXPECT_EQ(recorder->Calls, std::vector<bool>{true});
+    driver.Frame();
+    EXPECT_EQ(recorder->Updates, updates) << "nothing steps while paused";
+
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED, driver.window()->handle());
+    ASSERT_TRUE(driver.Frame());
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(recorder->Calls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(recorder->Updates, updates + 1);
+}
+
+TEST_F(DriverTest, AResizedWindowKeepsThePortraitPictureAndLetterboxesTheRest) {
+    WindowedDriver driver({.VirtualClock = true});
+    ASSERT_TRUE(driver.Open());
+    driver.Attach(scene);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    SDL_SetWindowSize(driver.window()->handle(), 1000, 960);
+    Push(SDL_WINDOWEVENT_SIZE_CHANGED, driver.window()->handle());
+    ASSERT_TRUE(driver.Frame());
+    int dw = 0, dh = 0;
+    driver.window()->DrawableSize(dw, dh);
+    ASSERT_EQ(dw, 1000) << "the offscreen driver resizes its surface";
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    EXPECT_EQ(driver.backend()->ScreenTarget().ViewportX, 230);
+
+    SDL_SetWindowSize(driver.window()->handle(), 540, 1200);
+    Push(SDL_WINDOWEVENT_SIZE_CHANGED, driver.window()->handle());
+    ASSERT_TRUE(driver.Frame());
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    EXPECT_EQ(driver.backend()->ScreenTarget().ViewportY, 120);
+}
+
+TEST_F(DriverTest, F12WritesAScreenshotIntoTheDataDirectory) {
+    DataDirectory::SetOverride(TempDir());
+    WindowedDriver driver({.VirtualClock = true});
+    ASSERT_TRUE(driver.Open());
+    ASSERT_TRUE(LoadScene("scenes/sandbox.json", scene));
+    driver.Attach(scene);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.scancode = SDL_SCANCODE_F12;
+    e.key.windowID = SDL_GetWindowID(driver.window()->handle());
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(driver.Frame());
+    DataDirectory::SetOverride({});
+    int pictures = 0;
+    for (auto& f : std::filesystem::directory_iterator(TempDir() / "screenshots")) {
+        EXPECT_EQ(f.path().extension(), ".png");
+        EXPECT_GT(std::filesystem::file_size(f.path()), 1000u);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
+    EXPECT_TRUE(log.Contains("Screenshot written to"));
+}
+
+}  // namespace
