@@ -1,10 +1,12 @@
 #include "game/levels/ChunkConnection.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -17,6 +19,20 @@
 namespace Classes::Impl::Levels {
 
 using engine::Vector3;
+
+namespace {
+
+// Turns an arrow to a world heading, keeping its tilt. An arrow lying flat (tilted 90 degrees about X) sits
+// at the gimbal lock of the Euler angles, where heading and roll turn about the same axis and the
+// decomposition may put the turn in either: the roll is dropped there, so the arrow ends at the heading
+// however it was split.
+void SetHeading(engine::Transform* t, float yaw) {
+    Vector3 e = t->eulerAngles();
+    if (std::abs(std::cos(e.x * engine::Mathf::Deg2Rad)) < 2e-3f) e.z = 0;
+    t->setEulerAngles(Vector3(e.x, yaw, e.z));
+}
+
+}  // namespace
 using Filter = ChunkConnectionSideFilter;
 
 void ChunkConnection::Describe(engine::FieldTable<ChunkConnection>& t) {
@@ -176,7 +192,7 @@ void ChunkConnection::SetTriangleVisible(bool visible) {
             yaw = 0;
             break;
     }
-    Core::Extensions::SetRotationY(t, yaw);
+    SetHeading(t, yaw);
 
     // Authoring tools work on templates, which never run; only a running scene bobs the arrow.
     engine::Scene* scene = gameObject()->scene();
