@@ -18,6 +18,7 @@
 #include "framework/utils/extensions/TransformExtensions.h"
 #include "game/fade/FadeShaderReplacementLibrary.h"
 #include "game/fade/StandardMaterialState.h"
+#include "game/levels/InteractiveObstacle.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelHost.h"
 #include "game/levels/ObjectPhysicsData.h"
@@ -25,28 +26,6 @@
 namespace Classes::Impl::Levels {
 
 using engine::Vector3;
-
-namespace {
-
-bool IsInteractiveObstacle(const engine::Component* c) {
-    return c->type().Name == "InteractiveObstacle";
-}
-
-bool CarriesInteractiveObstacle(const engine::GameObject* object) {
-    for (const auto& c : object->Components())
-        if (IsInteractiveObstacle(c.get())) return true;
-    return false;
-}
-
-bool AnyActiveCarriesInteractiveObstacle(const engine::GameObject* object) {
-    if (!object->activeInHierarchy()) return false;
-    if (CarriesInteractiveObstacle(object)) return true;
-    for (engine::Transform* child : object->transform()->Children())
-        if (AnyActiveCarriesInteractiveObstacle(child->gameObject())) return true;
-    return false;
-}
-
-}  // namespace
 
 Chunk::EventReceiverRef::EventReceiverRef(IChunkEventReceiver* r)
     : component(dynamic_cast<engine::Component*>(r)), receiver(r) {}
@@ -404,13 +383,11 @@ void Chunk::PhysicalizeObject(engine::Collider* objectCollider, float defaultImp
 }
 
 bool Chunk::HasInteractiveObstacle() const {
-    return AnyActiveCarriesInteractiveObstacle(gameObject());
+    return gameObject()->GetComponentInChildren<InteractiveObstacle>() != nullptr;
 }
 
 bool Chunk::IsInsideInteractiveObstacle(const engine::GameObject* object) {
-    for (const engine::Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
-        if (CarriesInteractiveObstacle(t->gameObject())) return true;
-    return false;
+    return object && object->GetComponentInParent<InteractiveObstacle>(true) != nullptr;
 }
 
 void Chunk::Awake() {
