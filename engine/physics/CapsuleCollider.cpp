@@ -27,12 +27,25 @@ void CapsuleCollider::setHeight(float value) {
     GeometryChanged();
 }
 
+namespace {
+
+bool ValidDirection(const CapsuleCollider& c, int value) {
+    if (value >= 0 && value <= 2) return true;
+    Log::Error("CapsuleCollider on \"" + c.gameObject()->name() + "\": direction " + std::to_string(value) +
+               " is not 0 (X), 1 (Y) or 2 (Z)");
+    return false;
+}
+
+}  // namespace
+
+void CapsuleCollider::OnEnable() {
+    // A template may have written any integer; the capsule then stands upright.
+    if (!ValidDirection(*this, axis)) axis = 1;
+    Collider::OnEnable();
+}
+
 void CapsuleCollider::setDirection(int value) {
-    if (value < 0 || value > 2) {
-        Log::Error("CapsuleCollider on \"" + gameObject()->name() + "\": direction " + std::to_string(value) +
-                   " is not 0 (X), 1 (Y) or 2 (Z)");
-        return;
-    }
+    if (!ValidDirection(*this, value)) return;
     if (value == axis) return;
     axis = value;
     GeometryChanged();

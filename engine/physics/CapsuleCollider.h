@@ -18,6 +18,7 @@ public:
     void setDirection(int value);  // 0, 1 or 2; anything else is logged and ignored
 
     Geometry GetGeometry() const override;
+    void OnEnable() override;
 
 private:
     float capsuleRadius = 0.5f;  // local units

@@ -43,6 +43,7 @@ struct ColliderState {
     // Static solids and triggers are objects of their own; solids of a body are children of its compound.
     std::unique_ptr<btCollisionObject> Object;
     ObjectTag Tag;
+    unsigned long Serial = 0;  // order of registration
     bool InWorld = false;
     bool ShapeDirty = true;
     bool ObjectDirty = true;
@@ -56,12 +57,13 @@ struct BodyState {
     Rigidbody* Owner = nullptr;
     btEmptyShape Empty;
     std::unique_ptr<btRigidBody> Body;
-    std::unique_ptr<btCompoundShape> Compound;
-    std::vector<ColliderState*> Children;  // in compound child order
+    std::unique_ptr<btCompoundShape> Compound;  // with two colliders or more; one is the body's shape itself
+    std::vector<ColliderState*> Children;       // in compound child order
     // The Bullet body's frame (centre of mass and principal axes) in the Transform's space.
     btTransform CenterFrame = btTransform::getIdentity();
     ObjectTag Tag;
     bool InWorld = false;
+    bool Built = false;
     bool Dirty = true;
     bool Kinematic = false;
     unsigned long SeenVersion = ~0ul;
@@ -221,14 +223,14 @@ bool QueryAccepts(const ColliderState* c, int layerMask, bool hitTriggers) {
     return InLayerMask(layerMask, c->Owner->gameObject()->layer());
 }
 
+// Two colliders touching, the one registered first as A.
 struct PairKey {
     ColliderState* A;
     ColliderState* B;
-    auto operator<=>(const PairKey&) const = default;
 };
 
 PairKey KeyOf(ColliderState* a, ColliderState* b) {
-    return a < b ? PairKey{a, b} : PairKey{b, a};
+    return a->Serial < b->Serial ? PairKey{a, b} : PairKey{b, a};
 }
 
 }  // namespace
@@ -302,8 +304,18 @@ struct PhysicsWorld::Impl {
 
     struct Touch {
         bool Trigger = false;
+        unsigned long Stamp = 0;  // the last step that saw the pair touch
     };
-    std::map<PairKey, Touch> touching;
+    // Ordered by registration, so that callbacks come in the same order on every run.
+    struct PairOrder {
+        bool operator()(const PairKey& a, const PairKey& b) const {
+            if (a.A->Serial != b.A->Serial) return a.A->Serial < b.A->Serial;
+            return a.B->Serial < b.B->Serial;
+        }
+    };
+    std::map<PairKey, Touch, PairOrder> touching;
+    unsigned long stepStamp = 0;
+    unsigned long nextSerial = 1;
 
     Impl() {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -390,6 +402,7 @@ struct PhysicsWorld::Impl {
         RemoveBody(b);
         b.Body->setCollisionShape(&b.Empty);
         b.Compound.reset();
+        b.Built = false;
         for (ColliderState* c : b.Children) c->ChildIndex = -1;
         b.Children.clear();
         b.Dirty = true;
@@ -400,7 +413,7 @@ struct PhysicsWorld::Impl {
     void Flush() {
         if (structureDirty) ResolveStructure();
         for (auto& b : bodies)
-            if (b->Dirty && b->Compound) DetachBody(*b);
+            if (b->Dirty && b->Built) DetachBody(*b);
         for (auto& c : colliders) {
             if (!c->ShapeDirty) continue;
             // Nothing in the world may still point at the old shape when it goes.
@@ -495,8 +508,9 @@ struct PhysicsWorld::Impl {
 
     void BuildBody(BodyState& b) {
         b.Dirty = false;
-        if (b.Compound) DetachBody(b);
+        if (b.Built) DetachBody(b);
         b.Dirty = false;
+        b.Built = true;
         Rigidbody* rb = b.Owner;
         const Transform* t = rb->transform();
         const btTransform bodyPose = PoseOf(t);
@@ -522,7 +536,14 @@ struct PhysicsWorld::Impl {
         const float mass = rb->mass();
         btVector3 inertia(0.1f * mass, 0.1f * mass, 0.1f * mass);
         b.CenterFrame.setIdentity();
-        if (!b.Children.empty()) {
+        if (b.Children.size() == 1) {
+            // One collider is the body's shape, centred on its own frame: exact inertia, and Bullet's
+            // continuous detection, which only sweeps convex bodies, works for it.
+            ColliderState* only = b.Children.front();
+            b.CenterFrame = only->RelativePose;
+            only->Shape->calculateLocalInertia(mass, inertia);
+            b.Body->setCollisionShape(only->Shape.get());
+        } else if (!b.Children.empty()) {
             for (auto& m : masses) m = totalVolume > 0 ? mass * m / totalVolume : mass / float(masses.size());
             compound->calculatePrincipalAxisTransform(masses.data(), b.CenterFrame, inertia);
             // Children are placed around the centre of mass, which is the Bullet body's origin.
@@ -533,7 +554,6 @@ struct PhysicsWorld::Impl {
             b.Compound = std::move(centred);
             b.Body->setCollisionShape(b.Compound.get());
         } else {
-            b.Compound = std::make_unique<btCompoundShape>();  // marks the body as built
             b.Body->setCollisionShape(&b.Empty);
         }
         ApplyMotion(b, inertia, wasKinematic);
@@ -732,7 +752,7 @@ struct PhysicsWorld::Impl {
         if (c.Body && c.ChildIndex >= 0) {
             const btTransform rel = PoseOf(c.Body->Owner->transform()).inverseTimes(ShapePose(c.Owner));
             if (SamePose(rel, c.RelativePose)) return;
-            if (c.Body->Kinematic) {
+            if (c.Body->Kinematic && c.Body->Compound) {
                 c.RelativePose = rel;
                 c.Body->Compound->updateChildTransform(c.ChildIndex, c.Body->CenterFrame.inverse() * rel);
             } else {
@@ -871,10 +891,15 @@ struct PhysicsWorld::Impl {
         Vector3 Normal;
     };
 
+    // Pairs that began or stopped touching in this step. Manifolds between sleeping objects are not
+    // refreshed by Bullet, so their pairs are left as they were.
     std::vector<Event> CollectContacts() {
-        std::map<PairKey, Found> now;
+        ++stepStamp;
+        std::vector<std::pair<PairKey, Found>> fresh;  // in the order Bullet found them
+        std::map<PairKey, size_t, PairOrder> freshIndex;
         for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
             for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 if (pt.getDistance() > kContactOffset) continue;
@@ -882,9 +907,15 @@ struct PhysicsWorld::Impl {
                 ColliderState* c1 = ColliderAt(m->getBody1(), pt.m_index1);
                 if (!c0 || !c1 || c0 == c1) continue;
                 const PairKey key = KeyOf(c0, c1);
-                Found& f = now[key];
+                if (auto known = touching.find(key); known != touching.end()) {
+                    known->second.Stamp = stepStamp;
+                    continue;
+                }
+                auto [slot, added] = freshIndex.emplace(key, fresh.size());
+                if (added) fresh.emplace_back(key, Found{});
+                Found& f = fresh[slot->second].second;
                 f.Trigger = c0->BuiltTrigger || c1->BuiltTrigger;
-                if (f.Trigger || touching.count(key)) continue;  // details only for new collisions
+                if (f.Trigger) continue;  // a trigger's enter carries no contact details
                 const bool flipped = key.A != c0;
                 const Vector3 n = FromBt(pt.m_normalWorldOnB) * (flipped ? -1.0f : 1.0f);
                 const Vector3 mid =
@@ -895,18 +926,25 @@ struct PhysicsWorld::Impl {
             }
         }
         std::vector<Event> events;
-        for (auto& [key, touch] : touching) {
-            if (now.count(key) || !touch.Trigger) continue;
-            AddPair(events, Event::Kind::TriggerExit, key, nullptr);
+        for (auto it = touching.begin(); it != touching.end();) {
+            if (it->second.Stamp == stepStamp || (Asleep(*it->first.A) && Asleep(*it->first.B))) {
+                ++it;
+                continue;
+            }
+            if (it->second.Trigger) AddPair(events, Event::Kind::TriggerExit, it->first, nullptr);
+            it = touching.erase(it);
         }
-        for (auto& [key, found] : now) {
-            if (touching.count(key)) continue;
+        for (auto& [key, found] : fresh) {
+            touching[key] = Touch{found.Trigger, stepStamp};
             AddPair(events, found.Trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter, key,
                     &found);
         }
-        touching.clear();
-        for (auto& [key, found] : now) touching[key] = Touch{found.Trigger};
         return events;
+    }
+
+    static bool Asleep(const ColliderState& c) {
+        const btCollisionObject* o = c.Object ? c.Object.get() : c.Body ? c.Body->Body.get() : nullptr;
+        return o && o->getBroadphaseHandle() && !o->isActive();
     }
 
     void AddPair(std::vector<Event>& events, Event::Kind kind, const PairKey& key, const Found* found) {
@@ -1064,6 +1102,7 @@ void PhysicsWorld::Add(Collider* collider) {
     if (collider->state) return;
     auto state = std::make_unique<ColliderState>();
     state->Owner = collider;
+    state->Serial = impl->nextSerial++;
     collider->state = state.get();
     impl->colliders.push_back(std::move(state));
     impl->structureDirty = true;

@@ -26,8 +26,8 @@ enum class ForceMode {
 };
 
 enum class CollisionDetectionMode {
-    Discrete,           // tested at the end of each step only
-    Continuous,         // swept against static colliders so fast bodies do not pass through them
+    Discrete,    // tested at the end of each step only
+    Continuous,  // swept so that a fast body does not pass through thin colliders (bodies of one collider)
     ContinuousDynamic,  // treated as Continuous
 };
 

@@ -91,6 +91,14 @@ TEST_F(PhysicsFieldsTest, AnInstantiatedCopyKeepsItsSettingsAndJoinsTheWorld) {
     EXPECT_EQ(copy->GetComponent<CharacterJoint>()->Swing1Limit, 12.0f);
     EXPECT_EQ(copy->GetComponent<CharacterJoint>()->ConnectedBody.get(), copyRb);  // remapped to the copy
 
+    // A direction no capsule has is named when the copy comes alive, and the capsule stands upright.
+    auto* post = store.CreateStaged("Post")->AddComponent<CapsuleCollider>();
+    EXPECT_TRUE(Load(post, R"({"direction": 7})").empty());
+    GameObject* livePost = scene.Instantiate(post->gameObject());
+    EXPECT_TRUE(log.Contains("CapsuleCollider on \"Post(Clone)\": direction 7 is not 0 (X), 1 (Y) or 2 (Z)"));
+    EXPECT_EQ(livePost->GetComponent<CapsuleCollider>()->direction(), 1);
+    livePost->SetActive(false);
+
     // The prototype is not in any world; the copy is, and a ray finds it.
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 100, Physics::AllLayers,

@@ -316,6 +316,14 @@ TEST_F(RigidbodyTest, ARadiusChangedWhileRunningReshapesTheCollider) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit));
     EXPECT_NEAR(hit.Point.y, 3.0f, 0.03f);
+    // Scaling the object scales the shape; setting the same radius again every frame changes nothing.
+    ball->transform()->setLocalScale({2, 2, 2});
+    for (int i = 0; i < 100; ++i) {
+        ball->GetComponent<SphereCollider>()->setRadius(1.5f);
+        Steps(1);
+    }
+    EXPECT_NEAR(ball->position().y, 3.0f, 0.05f);
+    EXPECT_TRUE(ball->IsSleeping() || ball->velocity().magnitude() < 0.05f);
 
     CapsuleCollider* capsule = Object("Post", {4, 1, 5})->AddComponent<CapsuleCollider>();
     ASSERT_TRUE(Physics::Raycast({0, 1, 5}, Vector3::right(), hit));
@@ -329,6 +337,28 @@ TEST_F(RigidbodyTest, ARadiusChangedWhileRunningReshapesTheCollider) {
     capsule->setDirection(3);
     EXPECT_TRUE(log.Contains("CapsuleCollider on \"Post\": direction 3 is not 0 (X), 1 (Y) or 2 (Z)"));
     EXPECT_EQ(capsule->direction(), 0);
+}
+
+TEST_F(RigidbodyTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    Object("Wall", {0, 0, 0})->AddComponent<BoxCollider>()->setSize({4, 4, 0.1f});
+    struct Case {
+        CollisionDetectionMode Mode;
+        bool Stopped;
+    };
+    const Case cases[] = {{CollisionDetectionMode::Discrete, false},
+                          {CollisionDetectionMode::Continuous, true},
+                          {CollisionDetectionMode::ContinuousDynamic, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Mode));
+        // 0.2 m across at 150 m/s: three metres a step, far more than the wall and the ball are thick.
+        Rigidbody* bullet = SphereBody("Bullet", {0, 0, -4}, 0.1f, 0.05f);
+        bullet->setUseGravity(false);
+        bullet->setCollisionDetectionMode(c.Mode);
+        bullet->setVelocity({0, 0, 150});
+        Steps(10);
+        EXPECT_EQ(bullet->position().z < 0, c.Stopped) << "at z = " << bullet->position().z;
+        scene.DestroyImmediate(bullet->gameObject());
+    }
 }
 
 TEST_F(RigidbodyTest, MaxDepenetrationVelocityLimitsHowFastOverlapsArePushedApart) {
