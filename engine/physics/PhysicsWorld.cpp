@@ -297,6 +297,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<JointState>> joints;
     bool structureDirty = true;
     bool depthOrderDirty = true;
+    // Something is flagged for rebuilding; Flush costs nothing otherwise, as most frames change nothing.
+    bool changed = true;
     unsigned long matrixVersion = 0;
     ContactPairsMode pairsMode = ContactPairsMode::Default;
     Vector3 gravity;
@@ -406,11 +408,14 @@ struct PhysicsWorld::Impl {
         for (ColliderState* c : b.Children) c->ChildIndex = -1;
         b.Children.clear();
         b.Dirty = true;
+        changed = true;
     }
 
     // ---- bringing the world up to date ----
 
+    // Everything flagged while it runs is also handled in the same pass.
     void Flush() {
+        if (!changed) return;
         if (structureDirty) ResolveStructure();
         for (auto& b : bodies)
             if (b->Dirty && b->Built) DetachBody(*b);
@@ -432,6 +437,7 @@ struct PhysicsWorld::Impl {
         for (auto& j : joints)
             if (j->Dirty) BuildJoint(*j);
         if (depthOrderDirty) SortByDepth();
+        changed = false;
     }
 
     // Who belongs to which body, after colliders or bodies came or went.
@@ -471,13 +477,8 @@ struct PhysicsWorld::Impl {
         c.SeenLayer = c.Owner->gameObject()->layer();
         if (c.Body && !c.BuiltTrigger) {
             c.Object.reset();
-            c.Body->Dirty = true;
+            c.Body->Dirty = true;  // it is one of the body's shapes instead
             return;
-        }
-        if (c.Body && !c.Body->Dirty) {
-            // A solid that became a trigger leaves its body's compound.
-            for (ColliderState* child : c.Body->Children)
-                if (child == &c) DetachBody(*c.Body);
         }
         c.Tag = ObjectTag{c.Body, &c, ObjectTag::Kind::Static, c.SeenLayer, c.BuiltTrigger};
         if (c.BuiltTrigger) {
@@ -724,6 +725,7 @@ struct PhysicsWorld::Impl {
         for (auto& c : colliders)
             if (c->InWorld || c->Object) c->ObjectDirty = true;
         for (auto& b : bodies) b->Dirty = true;
+        changed = true;
     }
 
     void FollowCollider(ColliderState& c) {
@@ -734,16 +736,16 @@ struct PhysicsWorld::Impl {
         c.SeenVersion = t->version();
         c.SeenLayer = layer;
         if (ResolveBody(c.Owner) != c.Body) {
-            structureDirty = true;
+            structureDirty = changed = true;
             return;
         }
         if (!(t->lossyScale() == c.BuiltScale)) {
-            c.ShapeDirty = true;
+            c.ShapeDirty = changed = true;
             return;
         }
         if (c.Object) {
             if (layerChanged) {
-                c.ObjectDirty = true;
+                c.ObjectDirty = changed = true;
                 return;
             }
             MoveObject(c);
@@ -756,7 +758,7 @@ struct PhysicsWorld::Impl {
                 c.RelativePose = rel;
                 c.Body->Compound->updateChildTransform(c.ChildIndex, c.Body->CenterFrame.inverse() * rel);
             } else {
-                c.Body->Dirty = true;  // the centre of mass moves too
+                c.Body->Dirty = changed = true;  // the centre of mass moves too
             }
         }
     }
@@ -775,7 +777,7 @@ struct PhysicsWorld::Impl {
         if (!b.InWorld) return;
         const Transform* t = b.Owner->transform();
         if (b.Owner->gameObject()->layer() != b.SeenLayer) {
-            b.Dirty = true;
+            b.Dirty = changed = true;
             return;
         }
         btRigidBody& body = *b.Body;
@@ -1099,6 +1101,7 @@ int PhysicsWorld::JointCount() const {
 // ---- membership ----
 
 void PhysicsWorld::Add(Collider* collider) {
+    impl->changed = true;
     if (collider->state) return;
     auto state = std::make_unique<ColliderState>();
     state->Owner = collider;
@@ -1109,6 +1112,7 @@ void PhysicsWorld::Add(Collider* collider) {
 }
 
 void PhysicsWorld::Remove(Collider* collider) {
+    impl->changed = true;
     ColliderState* c = collider->state;
     if (!c) return;
     if (c->Body && c->ChildIndex >= 0) impl->DetachBody(*c->Body);
@@ -1119,6 +1123,7 @@ void PhysicsWorld::Remove(Collider* collider) {
 }
 
 void PhysicsWorld::ShapeChanged(Collider* collider) {
+    impl->changed = true;
     ColliderState* c = collider->state;
     if (!c) return;
     const bool same = SameGeometry(collider->GetGeometry(), c->BuiltGeometry) && c->Shape;
@@ -1131,6 +1136,7 @@ void PhysicsWorld::ShapeChanged(Collider* collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody* body) {
+    impl->changed = true;
     if (body->state) return;
     auto state = std::make_unique<BodyState>();
     state->Owner = body;
@@ -1147,6 +1153,7 @@ void PhysicsWorld::Add(Rigidbody* body) {
 }
 
 void PhysicsWorld::Remove(Rigidbody* body) {
+    impl->changed = true;
     BodyState* b = body->state;
     if (!b) return;
     // Detached bodies keep their velocity too (a collider leaving first detaches the body).
@@ -1173,6 +1180,7 @@ void PhysicsWorld::Remove(Rigidbody* body) {
 }
 
 void PhysicsWorld::SettingsChanged(Rigidbody* body) {
+    impl->changed = true;
     BodyState* b = body->state;
     if (!b) return;
     impl->cappedBodies =
@@ -1192,6 +1200,7 @@ void PhysicsWorld::SettingsChanged(Rigidbody* body) {
 }
 
 void PhysicsWorld::Add(CharacterJoint* joint) {
+    impl->changed = true;
     if (joint->state) return;
     auto state = std::make_unique<JointState>();
     state->Owner = joint;
@@ -1200,6 +1209,7 @@ void PhysicsWorld::Add(CharacterJoint* joint) {
 }
 
 void PhysicsWorld::Remove(CharacterJoint* joint) {
+    impl->changed = true;
     JointState* j = joint->state;
     if (!j) return;
     if (j->A) j->A->Body->activate(true);
@@ -1210,6 +1220,7 @@ void PhysicsWorld::Remove(CharacterJoint* joint) {
 }
 
 void PhysicsWorld::Refresh(CharacterJoint* joint) {
+    impl->changed = true;
     JointState* j = joint->state;
     if (!j) return;
     impl->RemoveConstraint(*j);

@@ -260,6 +260,34 @@ TEST_F(RigidbodyTest, SwitchingBetweenKinematicAndDynamicWorksMidGame) {
     EXPECT_NEAR(rb->position().y, 0.5f, 0.05f);
 }
 
+TEST_F(RigidbodyTest, ABodyAddedToAStaticColliderTakesItAlongAndRemovedLeavesItStatic) {
+    Floor();
+    GameObject* crate = Object("Crate", {0, 3, 0});
+    crate->AddComponent<BoxCollider>();
+    Seconds(1);
+    EXPECT_NEAR(crate->transform()->position().y, 3.0f, 1e-5f);  // static: nothing moves it
+
+    // As an obstacle is physicalized on the player's death: a body added to the collider's object.
+    Rigidbody* rb = crate->AddComponent<Rigidbody>();
+    rb->AddForce({0, 0, 2}, ForceMode::VelocityChange);
+    Seconds(2);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_GT(crate->transform()->position().z, 0.5f);
+
+    scene.Destroy(rb);
+    Steps(1);
+    EXPECT_EQ(World()->BodyCount(), 0);
+    const Vector3 left = crate->transform()->position();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(left + Vector3(0, 5, 0), Vector3::down(), hit));
+    EXPECT_EQ(hit.gameObject(), crate);
+    EXPECT_EQ(hit.Rigidbody, nullptr);
+    // A box dropped on it now rests on the static crate.
+    Rigidbody* top = BoxBody("Top", left + Vector3(0, 2, 0));
+    Seconds(2);
+    EXPECT_NEAR(top->position().y, 1.5f, 0.03f);
+}
+
 TEST_F(RigidbodyTest, DeactivatedObjectsLeaveTheWorldAndComeBack) {
     Floor();
     Rigidbody* rb = SphereBody("Ball", {0, 5, 0});
