@@ -13,51 +13,19 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fade/FadeShaderReplacementLibrary.h"
-#include "game/levels/ChunkEventReceiver.h"
 #include "game/levels/ObjectPhysicsData.h"
 #include "tests/game/support/LevelTestKit.h"
+#include "tests/game/support/RecordingChunkReceiver.h"
 
 using namespace engine;
 using namespace tipsy::test;
 using Classes::Impl::Fade::FadeShaderReplacementLibrary;
 using Classes::Impl::Levels::ChunkConnectionSideFilter;
-using Classes::Impl::Levels::ChunkEventReceiver;
 using Classes::Impl::Levels::ObjectPhysicsData;
 using Side = Classes::Impl::Levels::ChunkConnectionSide;
 using Type = Classes::Impl::Levels::ChunkConnectionType;
 using Filter = ChunkConnectionSideFilter;
 using AnimationType = Chunk::ChunkAnimationType;
-
-namespace tipsy::test {
-
-// Writes every chunk event it gets into Calls.
-class RecordingReceiver : public ChunkEventReceiver {
-public:
-    CallRecorder* Calls = nullptr;
-    ChunkConnection* LastOther = nullptr;
-    ChunkConnection* LastMine = nullptr;
-
-    void OnChunkPositionated(ChunkConnection* other, ChunkConnection* mine) override {
-        LastOther = other;
-        LastMine = mine;
-        Add("Positionated");
-    }
-    void OnChunkAppearBegin() override { Add("AppearBegin"); }
-    void OnChunkAppearEnd() override { Add("AppearEnd"); }
-    void OnChunkDissapearBegin() override { Add("DissapearBegin"); }
-    void OnChunkDissapearEnd() override { Add("DissapearEnd"); }
-    void OnChunkRestore() override { Add("Restore"); }
-    void OnPlayerEnter() override { Add("PlayerEnter"); }
-
-private:
-    void Add(const char* name) {
-        if (Calls) Calls->Add(name);
-    }
-};
-
-}  // namespace tipsy::test
-
-TIPSY_COMPONENT(tipsy::test::RecordingReceiver);
 
 namespace {
 
@@ -81,9 +49,9 @@ protected:
         return go->GetComponent<Chunk>();
     }
 
-    tipsy::test::RecordingReceiver* AddReceiver(Chunk* chunk) {
-        auto* r = scene.CreateGameObject("Receiver", chunk->transform())
-                      ->AddComponent<tipsy::test::RecordingReceiver>();
+    RecordingChunkReceiver* AddReceiver(Chunk* chunk) {
+        auto* r =
+            scene.CreateGameObject("Receiver", chunk->transform())->AddComponent<RecordingChunkReceiver>();
         r->Calls = &calls;
         chunk->InitializeEventReceivers();
         return r;
@@ -289,7 +257,7 @@ TEST_F(ChunkTest, JoiningPutsTheEntryTheOffsetBeyondTheExitAtTheGivenHeight) {
         const Side inSide = ChunkConnection::GetOppositeSide(c.outSide);
         Chunk* a = Spawn(ChunkJson("A", {{"Out", c.outSide, Type::Out, c.outAt}}));
         Chunk* b = Spawn(StraightChunkJson("B", inSide), {50, -17, 30});
-        tipsy::test::RecordingReceiver* receiver = AddReceiver(b);
+        RecordingChunkReceiver* receiver = AddReceiver(b);
         ChunkConnection* out = ConnectionOf(a, "Out");
         ChunkConnection* in = ConnectionOf(b, "In");
         b->Positionate(out, in, 9.9f);
@@ -397,7 +365,7 @@ TEST_F(ChunkTest, RestoringPutsLooseObjectsBackAndTellsReceiversFoundSinceCreati
     EXPECT_FALSE(body->isKinematic());
     EXPECT_GT(Vector3::Distance(crate->localPosition(), Vector3(1, 2.2f, 1)), 0.5f);
 
-    tipsy::test::RecordingReceiver* late = AddReceiver(chunk);
+    RecordingChunkReceiver* late = AddReceiver(chunk);
     chunk->ChunkEventReceivers.clear();  // as if it had come after the chunk collected them
     late->Calls = &calls;
     chunk->RestoreChunk();
