@@ -15,13 +15,15 @@ void Button::Describe(FieldTable<Button>& t) {
 
 void Button::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+    if (targetGraphic) baseColor = targetGraphic->color;
 }
 
 bool Button::IsInteractable() const { return interactable && CanvasGroup::For(gameObject()).Interactable; }
 
 void Button::LateUpdate() {
     if (!targetGraphic) return;
-    targetGraphic->color = !IsInteractable() ? disabledColor : pressed ? pressedColor : normalColor;
+    Color tint = !IsInteractable() ? disabledColor : pressed ? pressedColor : normalColor;
+    targetGraphic->color = baseColor * tint;
 }
 
 void Button::OnPointerDown(PointerEventData&) { pressed = IsInteractable(); }

@@ -36,6 +36,7 @@ public:
 
 private:
     bool pressed = false;
+    Color baseColor = Color::white();  // the graphic's own colour; the state tints multiply it
 };
 
 // Pointer down and up listeners for any UI object (hold-to-act controls).

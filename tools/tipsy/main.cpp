@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/ServiceSettings.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
 
     auto content = FindContent(o.contentDir, argv[0]);
     engine::AssetDatabase::SetContentRoot(content);
+    // Layer names come first: templates name their objects' layers.
+    engine::Physics::LoadSettings((content / "physics.json").string());
     if (!o.dataDir.empty()) engine::DataDirectory::SetOverride(o.dataDir);
     engine::SettingsStore::SetDefaultPath(engine::DataDirectory::Path() / "settings.db");
     for (auto& setting : serviceSettings)

@@ -9,6 +9,7 @@
 #include "engine/app/WindowedDriver.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Asset.h"
+#include "engine/physics/Physics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
@@ -30,6 +31,7 @@ protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
         WindowedOptions o;
         o.VirtualClock = true;
         o.Window.Vsync = false;
@@ -127,11 +129,15 @@ TEST_F(SandboxPicture, TheOutlineRingsTheWalker) {
     outline->setEnabled(false);
     Screenshot without = Render();
     outline->setEnabled(true);
+    // Only around the walker: elsewhere the sandbox keeps moving between the two frames (the figure sways).
+    Vector3 centre = Camera::main()->WorldToScreenPoint(scene->Find("Walker")->transform()->position());
     int brighter = 0, changed = 0;
-    for (size_t i = 0; i < with.Pixels().size(); ++i) {
-        float a = Luminance(with.Pixels()[i]), b = Luminance(without.Pixels()[i]);
-        if (std::abs(a - b) > 10) ++changed;
-        if (a > b + 10) ++brighter;
+    for (int y = std::max(0, int(centre.y) - 90); y < std::min(with.height(), int(centre.y) + 90); ++y) {
+        for (int x = std::max(0, int(centre.x) - 60); x < std::min(with.width(), int(centre.x) + 60); ++x) {
+            float a = Luminance(with.GetPixel(x, y)), b = Luminance(without.GetPixel(x, y));
+            if (std::abs(a - b) > 10) ++changed;
+            if (a > b + 10) ++brighter;
+        }
     }
     EXPECT_GT(changed, 100);
     EXPECT_EQ(brighter, changed) << "a white outline only brightens";
