@@ -1,7 +1,5 @@
-// A ball-and-socket joint with limits, for ragdolls: holds this object's Rigidbody to `ConnectedBody` (or to
-// a fixed point in the world when there is none) at `Anchor`, letting it twist about `Axis` between the two
-// twist limits and swing about `SwingAxis` and the third axis up to the swing limits. The pose the two bodies
-// have when the joint first takes effect is its rest pose. Limits in degrees.
+// A ball-and-socket joint with twist and swing limits, for ragdolls: holds this object's Rigidbody to
+// `ConnectedBody`, or to a fixed point in the world when there is none.
 #pragma once
 
 #include <memory>
@@ -19,6 +17,9 @@ namespace physics_detail {
 struct JointState;
 }
 
+// The pivot is at `Anchor`; the body twists about `Axis` between the two twist limits and swings about
+// `SwingAxis` and the third axis up to the swing limits. The pose the two bodies have when the joint first
+// takes effect is its rest pose. Limits in degrees.
 class CharacterJoint : public Component {
 public:
     Ref<Rigidbody> ConnectedBody;

@@ -1,7 +1,5 @@
-// Base of the box, sphere and capsule colliders: a solid or trigger shape on its object. A collider belongs
-// to the body of the nearest Rigidbody on its object or its parents, and is static when there is none.
-// Enabling, disabling, (de)activating, re-parenting and changing the shape take effect in the scene's physics
-// world before its next step or query. Dimensions are in the object's local units (scaled with it).
+// Base of the box, sphere and capsule colliders: a solid or trigger shape on its object, part of the nearest
+// Rigidbody's body on its object or parents, or static without one.
 #pragma once
 
 #include <memory>
@@ -18,6 +16,8 @@ namespace physics_detail {
 struct ColliderState;
 }
 
+// Enabling, disabling, (de)activating, re-parenting and changing the shape take effect in the scene's
+// physics world before its next step or query. Dimensions are in the object's local units (scaled with it).
 class Collider : public Behaviour {
 public:
     enum class ShapeKind { Box, Sphere, Capsule };

@@ -1,8 +1,5 @@
 // The physics world of one scene, over Bullet: created with the scene's first collider, body or joint and
-// kept alive by the scene's fixed-step hook. Each fixed step it applies what changed in the scene (colliders
-// enabled or disabled, bodies switched between kinematic and dynamic, objects moved by the game), steps the
-// simulation by Time::fixedDeltaTime(), writes the dynamic bodies' Transforms and then delivers the contacts
-// the step found. Components talk to it; game code uses Physics and the components instead.
+// kept alive by the scene's fixed-step hook. Components talk to it; game code uses Physics and them instead.
 #pragma once
 
 #include <memory>
@@ -20,6 +17,9 @@ class Rigidbody;
 class Scene;
 enum class ForceMode;
 
+// Each fixed step it applies what changed in the scene (colliders enabled or disabled, bodies switched
+// between kinematic and dynamic, objects moved by the game), steps the simulation by Time::fixedDeltaTime(),
+// writes the dynamic bodies' Transforms and then delivers the contacts the step found to the components.
 class PhysicsWorld {
 public:
     // After the animators' fixed-step hook (order -100), so kinematic bones follow this step's pose.

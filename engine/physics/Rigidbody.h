@@ -1,7 +1,5 @@
-// A simulated body: the colliders on its object and on children without a Rigidbody of their own form one
-// compound shape. Dynamic bodies are moved by the world, which writes their Transforms (world position and
-// rotation) after every step; kinematic bodies follow their Transforms (or MovePosition/MoveRotation) and
-// push dynamic ones. Moving a dynamic body's Transform from game code teleports it and wakes it.
+// Rigidbody, a simulated body made of the colliders on its object and on its children, with its force modes,
+// constraint flags and detection modes.
 #pragma once
 
 #include <memory>
@@ -51,6 +49,11 @@ constexpr bool HasAll(RigidbodyConstraints value, RigidbodyConstraints flags) {
     return (static_cast<int>(value) & static_cast<int>(flags)) == static_cast<int>(flags);
 }
 
+// The colliders on its object and on children without a Rigidbody of their own form one compound shape.
+// Dynamic bodies are moved by the world, which writes their Transforms (world position and rotation) after
+// every step; kinematic bodies follow their Transforms (or MovePosition/MoveRotation) and push dynamic ones,
+// except across a jump of more than 1 m in one step, which is a teleport. Moving a dynamic body's Transform
+// from game code teleports it and wakes it; a body switched to dynamic starts at rest.
 class Rigidbody : public Component {
 public:
     static void Describe(FieldTable<Rigidbody>& t);
