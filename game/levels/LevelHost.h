@@ -13,6 +13,7 @@ namespace Classes::Impl::Levels {
 
 class Chunk;
 class ChunkConnection;
+class StoredProceduralLevels;
 
 class LevelHost : public Core::SingletonBehaviour<LevelHost> {
 public:
@@ -31,6 +32,8 @@ public:
     std::function<bool()> IsGameplay;           // CurrentState is GameState.Gameplay
     std::function<bool()> UseMovableObstacles;  // CurrentABTestConfiguration.UseMovableObstacles
     std::function<int()> SpawnedLevelNumber;    // the level number the live level was spawned for
+    // ProceduralLevelsData and ProceduralLevelsDataNoMovableObstacles, which the level generator rewrites.
+    std::function<StoredProceduralLevels*()> ProceduralLevels;
     // ---- haptics ----
     std::function<void()> SuccessHaptic;
 
