@@ -38,7 +38,7 @@ void Level::InitializeChunks() {
     if (!LevelHost::CallUseMovableObstacles()) {
         std::erase_if(SpawnedChunks, [](const engine::Ref<Chunk>& c) {
             if (!c || !c->HasInteractiveObstacle()) return false;
-            engine::Destroy(c->gameObject());
+            c->gameObject()->scene()->Destroy(c->gameObject());
             return true;
         });
     }
@@ -49,7 +49,7 @@ void Level::SpawnProceduralChunks(ProceduralLevelData& proceduralLevelData) {
     if (!SpawnedChunks.empty()) {
         engine::Log::Warning("SpawnChunksFromPrefabs: chunk already have spawned chunks");
         for (const engine::Ref<Chunk>& c : SpawnedChunks)
-            if (c) engine::Destroy(c->gameObject());
+            if (c) c->gameObject()->scene()->Destroy(c->gameObject());
     }
     SpawnedChunks = {};
     IsPreMadeLevel = false;
