@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/fade/FadeShaderReplacementLibrary.h"
+#include "game/levels/ChunksSequenceTest.h"
 #include "game/levels/ObjectPhysicsData.h"
 #include "tests/game/support/LevelTestKit.h"
 #include "tests/game/support/RecordingChunkReceiver.h"
@@ -273,6 +274,20 @@ TEST_F(ChunkTest, JoiningPutsTheEntryTheOffsetBeyondTheExitAtTheGivenHeight) {
         EXPECT_EQ(receiver->LastOther, out);
         EXPECT_EQ(receiver->LastMine, in);
     }
+}
+
+TEST_F(ChunkTest, TheSequenceTestJoinsItsChunksBeforeItsFirstFrame) {
+    Chunk* a = Spawn(StraightChunkJson("A", Side::Bottom), {0, 9.9f, 0});
+    Chunk* b = Spawn(StraightChunkJson("B", Side::Bottom), {40, 0, 40});
+    auto* sequence =
+        scene.CreateGameObject("Sequence")->AddComponent<Classes::Impl::Levels::ChunksSequenceTest>();
+    sequence->COut = ConnectionOf(a, "Out");
+    sequence->CIn = ConnectionOf(b, "In");
+    sequence->Y = 6;
+    EXPECT_EQ(b->transform()->position(), Vector3(40, 0, 40));
+    Step();
+    EXPECT_NEAR(ConnectionOf(b, "In")->transform()->position().z, 4.8f, 1e-4f);
+    EXPECT_FLOAT_EQ(b->transform()->position().y, 6);
 }
 
 TEST_F(ChunkTest, AJoinThatDoesNotValidateLeavesEverythingAsItWas) {
