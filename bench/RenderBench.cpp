@@ -12,6 +12,7 @@
 #include "engine/app/WindowedDriver.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Asset.h"
+#include "engine/physics/Physics.h"
 #include "engine/core/Scene.h"
 
 using namespace engine;
@@ -22,6 +23,7 @@ const char* const kSandbox = "scenes/sandbox.json";
 
 void UseContent() {
     AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
 }
 
 double Percentile(std::vector<double> v, double p) {

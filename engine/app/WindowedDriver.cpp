@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/render/QualitySettings.h"
 
 namespace engine {
 
@@ -38,12 +39,26 @@ bool WindowedDriver::Open() {
         return false;
     }
     glBackend = std::make_unique<GlBackend>();
+    ChooseQuality();
     SdlInput::Open();
     Time::Reset(options.VirtualClock);
     UpdateViewport();
     Log::Info("Window " + std::to_string(options.Window.Width) + "x" + std::to_string(options.Window.Height) +
               " on " + glWindow->RendererName());
     return true;
+}
+
+void WindowedDriver::ChooseQuality() {
+    int level = options.QualityLevel;
+    if (level < 0) {
+        std::string gpu = glWindow->RendererName();
+        bool software = gpu.find("llvmpipe") != std::string::npos ||
+                        gpu.find("softpipe") != std::string::npos ||
+                        gpu.find("SwiftShader") != std::string::npos;
+        level = software ? 1 : 2;
+    }
+    QualitySettings::SetQualityLevel(level);
+    Log::Info("Rendering quality " + QualitySettings::names()[QualitySettings::GetQualityLevel()]);
 }
 
 void WindowedDriver::Attach(Scene& s) {

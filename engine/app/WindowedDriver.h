@@ -22,6 +22,9 @@ struct WindowedOptions {
     bool VirtualClock = false;       // step fixed frame times instead of real time
     float FrameTime = 1.0f / 60.0f;  // per frame on the virtual clock
     std::string ScreenshotPath;      // written after the last frame of Run() when set
+    // QualitySettings level ("Low" 0, "Medium" 1, "High" 2); -1 picks by the GPU: Medium on a software
+    // renderer (no multisampling, a 1024 shadow map), High on a real GPU.
+    int QualityLevel = -1;
 };
 
 class WindowedDriver {
@@ -48,6 +51,7 @@ public:
 private:
     void HandleEvents();
     void UpdateViewport();
+    void ChooseQuality();
     void SetPaused(bool paused);
     // Waits out the rest of the frame when Application::targetFrameRate() asks for a rate.
     void Pace();

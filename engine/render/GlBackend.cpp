@@ -195,7 +195,8 @@ void GlBackend::Finish() {
 
 // ---- resources ----
 
-GlProgram* GlBackend::ProgramFor(const Shader* shader, unsigned variant, Pass pass, bool skinned) {
+GlProgram* GlBackend::ProgramFor(const Shader* shader, unsigned variant, Pass pass, bool skinned,
+                                 unsigned engineVariant) {
     const void* owner = shader ? static_cast<const void*>(shader) : static_cast<const void*>(this);
     unsigned long version = shader ? shader->version() : 0;
     // The shadow and outline passes share one program whatever the material's shader.
@@ -203,18 +204,22 @@ GlProgram* GlBackend::ProgramFor(const Shader* shader, unsigned variant, Pass pa
         owner = this;
         version = 0;
         variant = 0;
+        engineVariant = 0;
     }
-    ProgramKey key{owner, version, variant, static_cast<int>(pass), skinned};
+    ProgramKey key{owner, version, variant | engineVariant << 24, static_cast<int>(pass), skinned};
     auto it = programs.find(key);
     if (it != programs.end()) return it->second.get();
 
     std::vector<std::string> defines;
-    if (skinned) defines.push_back("TIPSY_SKINNED");
+    if (skinned) defines.push_back("TIPSY_SKINNED 1");
     if (shader) {
         const auto& words = shader->definition().Keywords;
-        for (size_t i = 0; i < words.size() && i < 32; ++i)
-            if (variant & (1u << i)) defines.push_back(words[i]);
+        for (size_t i = 0; i < words.size() && i < 24; ++i)
+            if (variant & (1u << i)) defines.push_back(words[i] + " 1");
     }
+    static const int taps[] = {0, 1, 4, 4};
+    defines.push_back("TIPSY_SHADOW_TAPS " + std::to_string(taps[engineVariant & 3]));
+    defines.push_back("TIPSY_FOG " + std::to_string((engineVariant >> 2) & 3));
     using S = GlShaderPrelude::Stage;
     std::string vs, fs, label;
     switch (pass) {
@@ -331,7 +336,8 @@ GLuint GlBackend::TextureFor(const Texture2D* texture) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, texture->Pixels().data());
     bool linear = texture->Filter == FilterMode::Bilinear;
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Point-filtered textures (the plain white one most materials use) skip mipmaps: one texel per sample.
+    if (linear) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
     GLint wrap = texture->Wrap == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -486,10 +492,16 @@ void GlBackend::BindTarget(RenderTexture& target, bool multisampled) {
 GlBackend::ShadowSetup GlBackend::PlanShadows(const SceneFrame& frame) const {
     ShadowSetup s;
     if (!frame.Light.Enabled || !frame.Light.Shadows || frame.ShadowCasters.empty()) return s;
-    s.Active = true;
-    s.Resolution = static_cast<int>(QualitySettings::shadowResolution());
-    // The part of the view within the shadow distance, wrapped in a sphere so the map keeps its size (and
-    // its texels their place) while the camera turns.
+    // Shadows can only fall on what is in view: the map covers the part of the view (up to the shadow
+    // distance) that lies between the lowest and the highest visible object, not the whole view volume.
+    float lowest = Mathf::Infinity, highest = -Mathf::Infinity;
+    for (const auto* list : {&frame.Opaque, &frame.Transparent}) {
+        for (const DrawRequest& d : *list) {
+            lowest = std::min(lowest, d.WorldBounds.min().y);
+            highest = std::max(highest, d.WorldBounds.max().y);
+        }
+    }
+    if (lowest > highest) return s;
     float reach = std::min(frame.FarClip, QualitySettings::shadowDistance());
     float nearZ = frame.NearClip;
     float tanY = std::tan(frame.FieldOfView * 0.5f * Mathf::Deg2Rad), tanX = tanY * frame.Aspect;
@@ -500,28 +512,47 @@ GlBackend::ShadowSetup GlBackend::PlanShadows(const SceneFrame& frame) const {
             for (float sy : {-1.0f, 1.0f})
                 corners[k++] =
                     frame.View.Position + frame.View.Rotation * Vector3(sx * tanX * z, sy * tanY * z, z);
-    // The sphere's centre sits on the view axis where it balances the near and far corners.
-    float farHalf2 = (tanX * tanX + tanY * tanY) * reach * reach,
-          nearHalf2 = (tanX * tanX + tanY * tanY) * nearZ * nearZ;
-    float zc = std::clamp((reach * reach + farHalf2 - nearZ * nearZ - nearHalf2) / (2 * (reach - nearZ)),
-                          nearZ, reach);
-    Vector3 center = frame.View.Position + frame.View.Rotation * Vector3(0, 0, zc);
-    float radius = 0;
-    for (const Vector3& c : corners) radius = std::max(radius, (c - center).magnitude());
-    radius = std::ceil(radius * 4) / 4;
+    // The view volume cut by the two heights: the corners inside the slab and where the edges cross it.
+    std::vector<Vector3> points;
+    auto inside = [&](Vector3 p) { return p.y >= lowest && p.y <= highest; };
+    static const int edges[12][2] = {{0, 1}, {1, 3}, {3, 2}, {2, 0}, {4, 5}, {5, 7},
+                                     {7, 6}, {6, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (const Vector3& c : corners)
+        if (inside(c)) points.push_back(c);
+    for (const auto& e : edges) {
+        Vector3 a = corners[e[0]], b = corners[e[1]];
+        for (float h : {lowest, highest}) {
+            if ((a.y - h) * (b.y - h) >= 0) continue;
+            points.push_back(Vector3::Lerp(a, b, (h - a.y) / (b.y - a.y)));
+        }
+    }
+    if (points.empty()) return s;
 
     Quaternion lightRot = Quaternion::LookRotation(
         -frame.Light.ToLight, std::fabs(frame.Light.ToLight.y) > 0.99f ? Vector3::forward() : Vector3::up());
-    float texel = 2 * radius / s.Resolution;
-    Vector3 local = Quaternion::Inverse(lightRot) * center;
-    local.x = std::floor(local.x / texel) * texel;
-    local.y = std::floor(local.y / texel) * texel;
-    center = lightRot * local;
-    // Casters up to this far behind the view still throw their shadows into it.
+    Quaternion toLight = Quaternion::Inverse(lightRot);
+    Vector3 lo(Mathf::Infinity, Mathf::Infinity, Mathf::Infinity), hi = -lo;
+    for (const Vector3& p : points) {
+        Vector3 l = toLight * p;
+        lo = Vector3::Min(lo, l);
+        hi = Vector3::Max(hi, l);
+    }
+    // A square map whose side changes in whole steps and whose centre moves in whole texels, so shadow
+    // edges stay put while the camera follows the player.
+    float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 1.0f}) / 2.0f) * 2.0f;
+    s.Resolution = static_cast<int>(QualitySettings::shadowResolution());
+    float texel = side / s.Resolution;
+    Vector3 centre = (lo + hi) * 0.5f;
+    centre.x = std::floor(centre.x / texel) * texel;
+    centre.y = std::floor(centre.y / texel) * texel;
+    // Casters up to this far towards the light from the view still throw their shadows into it.
     const float behind = 60;
-    Vector3 eye = center + frame.Light.ToLight * (radius + behind);
+    float depth = hi.z - lo.z;
+    Vector3 eye = lightRot * Vector3(centre.x, centre.y, lo.z - behind);
     Matrix4x4 view = Matrix4x4::TRS(eye, lightRot, Vector3::one()).inverse();
-    Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, 2 * radius + behind);
+    float half = side * 0.5f;
+    Matrix4x4 proj = Matrix4x4::Ortho(-half, half, -half, half, 0.0f, depth + behind + 1);
+    s.Active = true;
     s.ViewProj = proj * view;
     Matrix4x4 bias = Matrix4x4::Translate({0.5f, 0.5f, 0.5f}) * Matrix4x4::Scale({0.5f, 0.5f, 0.5f});
     s.Sampling = bias * s.ViewProj;
@@ -569,13 +600,13 @@ void GlBackend::SetFrameUniforms(GlProgram& p, const SceneFrame& f, const Shadow
     glUniform3f(loc(EngineUniform::AmbientSky), e.AmbientSky.r, e.AmbientSky.g, e.AmbientSky.b);
     glUniform3f(loc(EngineUniform::AmbientGround), e.AmbientGround.r, e.AmbientGround.g, e.AmbientGround.b);
     glUniform3f(loc(EngineUniform::FogColor), e.FogColor.r, e.FogColor.g, e.FogColor.b);
-    float mode = !e.Fog ? 0.0f : 1.0f + static_cast<float>(static_cast<int>(e.Fog_Mode));
-    glUniform4f(loc(EngineUniform::FogParams), mode, e.FogStart, e.FogEnd, e.FogDensity);
+    glUniform4f(loc(EngineUniform::FogParams), 0, e.FogStart, e.FogEnd, e.FogDensity);
+    glUniform4f(loc(EngineUniform::ShadowFade), f.Light.ShadowBias, QualitySettings::shadowDistance(), 0, 0);
     glUniform1i(loc(EngineUniform::ShadowMap), kShadowUnit);
     if (shadow.Active) {
         glUniformMatrix4fv(loc(EngineUniform::ShadowMatrix), 1, GL_FALSE, shadow.Sampling.m);
-        glUniform4f(loc(EngineUniform::ShadowParams), f.Light.ShadowStrength, 1.0f / shadow.Resolution,
-                    f.Light.SoftShadows ? 4.0f : 1.0f, f.Light.ShadowNormalBias * shadow.TexelWorld);
+        glUniform4f(loc(EngineUniform::ShadowParams), f.Light.ShadowStrength, 1.0f / shadow.Resolution, 0,
+                    f.Light.ShadowNormalBias * shadow.TexelWorld);
     } else {
         glUniform4f(loc(EngineUniform::ShadowParams), 0, 0, 0, 0);
     }
@@ -674,12 +705,13 @@ void GlBackend::DrawBatches(const SceneFrame& f, const std::vector<Batch>& batch
         const DrawRequest& d = *b.First;
         const Material& m = *d.MaterialData;
         bool skinned = d.Bones != nullptr && !d.Bones->empty();
-        GlProgram* p = ProgramFor(m.shader(), m.VariantBits(), Pass::Forward, skinned);
+        unsigned shadowCode = shadow.Active && d.ReceiveShadows ? (f.Light.SoftShadows ? 2u : 1u) : 0u;
+        unsigned fogCode = f.Environment.Fog ? 1u + static_cast<unsigned>(f.Environment.Fog_Mode) : 0u;
+        GlProgram* p =
+            ProgramFor(m.shader(), m.VariantBits(), Pass::Forward, skinned, shadowCode | fogCode << 2);
         if (!p) continue;
         glUseProgram(p->id());
         SetFrameUniforms(*p, f, shadow);
-        glUniform4f(p->Location(EngineUniform::ShadowFade), f.Light.ShadowBias,
-                    QualitySettings::shadowDistance(), d.ReceiveShadows ? 1.0f : 0.0f, 0);
         BindMaterial(*p, m, d.MainTexture, nullptr);
         ApplyBlend(m.blendState(), b.Mirrored);
         DrawBatch(b, *p, *d.MeshData);

@@ -71,7 +71,9 @@ private:
     };
     using ProgramKey = std::tuple<const void*, unsigned long, unsigned, int, bool>;
 
-    GlProgram* ProgramFor(const Shader* shader, unsigned variant, Pass pass, bool skinned);
+    // engineVariant: shadow taps (bits 0-1: none, one, four) and fog (bits 2-3: none, linear, exp, exp2).
+    GlProgram* ProgramFor(const Shader* shader, unsigned variant, Pass pass, bool skinned,
+                          unsigned engineVariant = 0);
     GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture2D* texture);
     void Upload(GpuMesh& gpu, const Mesh& mesh);

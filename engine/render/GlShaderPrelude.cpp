@@ -36,6 +36,12 @@ vec3 TipsyNormalToWorld(mat4 m, vec3 n) { return normalize(transpose(inverse(mat
 )";
 
 const char* const kSurfaceFragmentPrelude = R"(
+#ifndef TIPSY_SHADOW_TAPS
+#define TIPSY_SHADOW_TAPS 0
+#endif
+#ifndef TIPSY_FOG
+#define TIPSY_FOG 0
+#endif
 layout(location = 0) out vec4 fragColor;
 uniform vec3 u_CameraPos;
 uniform vec4 u_Time;
@@ -44,47 +50,56 @@ uniform vec3 u_LightColor;
 uniform vec3 u_AmbientSky;
 uniform vec3 u_AmbientGround;
 uniform vec3 u_FogColor;
-uniform vec4 u_FogParams;     // mode (0 off, 1 linear, 2 exp, 3 exp2), start, end, density
+uniform vec4 u_FogParams;     // unused, start, end, density
 uniform sampler2DShadow u_ShadowMap;
 uniform mat4 u_ShadowMatrix;
-uniform vec4 u_ShadowParams;  // strength, texel size in uv, taps (0 off, 1 hard, 4 soft), normal offset
-uniform vec4 u_ShadowFade;    // bias towards the light, distance where shadows end, receive (0 or 1)
+uniform vec4 u_ShadowParams;  // strength, texel size in uv, unused, normal offset
+uniform vec4 u_ShadowFade;    // bias towards the light, distance where shadows end
 vec3 TipsyAmbient(vec3 n) {
     return mix(u_AmbientGround, u_AmbientSky, clamp(n.y * 0.5 + 0.5, 0.0, 1.0));
 }
+// Software GL runs both sides of every branch, so shadows and fog are compiled in or out per variant
+// (TIPSY_SHADOW_TAPS 0, 1 or 4; TIPSY_FOG 0 off, 1 linear, 2 exponential, 3 exponential squared).
+#if TIPSY_SHADOW_TAPS > 0
 float TipsyShadow(vec3 worldPos, vec3 n, float ndl) {
-    if (u_ShadowParams.z < 0.5 || u_ShadowFade.z < 0.5) return 1.0;
     vec3 p = worldPos + n * u_ShadowParams.w * (1.5 - ndl) + u_LightDir * u_ShadowFade.x;
     vec3 c = (u_ShadowMatrix * vec4(p, 1.0)).xyz;
-    if (c.x <= 0.0 || c.y <= 0.0 || c.x >= 1.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-    float lit;
-    if (u_ShadowParams.z < 1.5) {
-        lit = texture(u_ShadowMap, c);
-    } else {
-        float t = u_ShadowParams.y;
-        lit = (texture(u_ShadowMap, c + vec3(-0.7 * t, -0.3 * t, 0.0)) +
-               texture(u_ShadowMap, c + vec3(0.3 * t, -0.7 * t, 0.0)) +
-               texture(u_ShadowMap, c + vec3(0.7 * t, 0.3 * t, 0.0)) +
-               texture(u_ShadowMap, c + vec3(-0.3 * t, 0.7 * t, 0.0))) * 0.25;
-    }
+#if TIPSY_SHADOW_TAPS == 1
+    float lit = texture(u_ShadowMap, c);
+#else
+    float t = u_ShadowParams.y;
+    float lit = (texture(u_ShadowMap, c + vec3(-0.7 * t, -0.3 * t, 0.0)) +
+                 texture(u_ShadowMap, c + vec3(0.3 * t, -0.7 * t, 0.0)) +
+                 texture(u_ShadowMap, c + vec3(0.7 * t, 0.3 * t, 0.0)) +
+                 texture(u_ShadowMap, c + vec3(-0.3 * t, 0.7 * t, 0.0))) * 0.25;
+#endif
+    // Outside the map, and fading out towards the shadow distance, everything is lit.
+    vec3 edge = step(vec3(0.0), c) * step(c, vec3(1.0));
     float d = length(worldPos - u_CameraPos);
     float fade = clamp((d - u_ShadowFade.y * 0.85) / (u_ShadowFade.y * 0.15), 0.0, 1.0);
-    return mix(mix(1.0 - u_ShadowParams.x, 1.0, lit), 1.0, fade);
+    float shadow = mix(1.0 - u_ShadowParams.x, 1.0, lit);
+    return mix(1.0, shadow, edge.x * edge.y * edge.z * (1.0 - fade));
 }
+#else
+float TipsyShadow(vec3 worldPos, vec3 n, float ndl) {
+    return 1.0;
+}
+#endif
 vec3 TipsyFog(vec3 c, vec3 worldPos) {
-    float mode = u_FogParams.x;
-    if (mode < 0.5) return c;
+#if TIPSY_FOG == 0
+    return c;
+#else
     float d = length(worldPos - u_CameraPos);
-    float f;
-    if (mode < 1.5) {
-        f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 0.001), 0.0, 1.0);
-    } else if (mode < 2.5) {
-        f = exp(-u_FogParams.w * d);
-    } else {
-        float x = u_FogParams.w * d;
-        f = exp(-x * x);
-    }
+#if TIPSY_FOG == 1
+    float f = clamp((u_FogParams.z - d) / max(u_FogParams.z - u_FogParams.y, 0.001), 0.0, 1.0);
+#elif TIPSY_FOG == 2
+    float f = exp(-u_FogParams.w * d);
+#else
+    float x = u_FogParams.w * d;
+    float f = exp(-x * x);
+#endif
     return mix(u_FogColor, c, f);
+#endif
 }
 )";
 
@@ -188,7 +203,7 @@ void main() {
 
 std::string Header(bool gles, const std::vector<std::string>& defines) {
     std::string s = gles ? kGlesHeader : kDesktopHeader;
-    for (const std::string& d : defines) s += "#define " + d + " 1\n";
+    for (const std::string& d : defines) s += "#define " + d + "\n";
     return s;
 }
 

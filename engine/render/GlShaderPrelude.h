@@ -20,7 +20,7 @@ public:
     static const char* OverlayVertex();
     static const char* OverlayFragment();
 
-    // A complete surface-shader stage: header, defines, the surface prelude and the body.
+    // A complete surface-shader stage: header, defines ("NAME VALUE"), the surface prelude and the body.
     static std::string Surface(Stage stage, const std::string& body, const std::vector<std::string>& defines,
                                bool gles);
     // A complete image-effect stage (the vertex stage is the built-in full-screen triangle).

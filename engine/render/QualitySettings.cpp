@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 struct State {
     ShadowResolution resolution = ShadowResolution::High;
-    bool shadows = true;
+    ShadowQuality shadows = ShadowQuality::All;
     float distance = 60;
     int samples = 4;
     int level = 2;
@@ -24,11 +24,11 @@ ShadowResolution QualitySettings::shadowResolution() {
 void QualitySettings::setShadowResolution(ShadowResolution r) {
     S().resolution = r;
 }
-bool QualitySettings::shadows() {
+ShadowQuality QualitySettings::shadows() {
     return S().shadows;
 }
-void QualitySettings::setShadows(bool on) {
-    S().shadows = on;
+void QualitySettings::setShadows(ShadowQuality quality) {
+    S().shadows = quality;
 }
 float QualitySettings::shadowDistance() {
     return S().distance;
@@ -57,10 +57,10 @@ void QualitySettings::SetQualityLevel(int level) {
     S().level = level;
     static const ShadowResolution res[] = {ShadowResolution::Low, ShadowResolution::Medium,
                                            ShadowResolution::High};
-    static const int samples[] = {0, 2, 4};
+    static const int samples[] = {0, 0, 4};
     S().resolution = res[level];
     S().samples = samples[level];
-    S().shadows = true;
+    S().shadows = level == 2 ? ShadowQuality::All : ShadowQuality::HardOnly;
 }
 
 }  // namespace engine

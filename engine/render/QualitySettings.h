@@ -1,5 +1,6 @@
-// Rendering quality chosen for the device: shadow map resolution, how far shadows reach and multisampling.
-// Named levels ("Low", "Medium", "High") set all three at once.
+// Rendering quality chosen for the device: shadow map resolution and softness, how far shadows reach and
+// multisampling. Named levels set them together: "Low" (512, hard), "Medium" (1024, hard, what a software
+// renderer can afford), "High" (2048, soft, 4 samples per pixel).
 #pragma once
 
 #include <string>
@@ -8,13 +9,15 @@
 namespace engine {
 
 enum class ShadowResolution { Low = 512, Medium = 1024, High = 2048, VeryHigh = 4096 };
+// Soft shadows take four shadow-map reads per pixel, hard ones one.
+enum class ShadowQuality { Disable, HardOnly, All };
 
 class QualitySettings {
 public:
     static ShadowResolution shadowResolution();
     static void setShadowResolution(ShadowResolution r);
-    static bool shadows();
-    static void setShadows(bool on);
+    static ShadowQuality shadows();
+    static void setShadows(ShadowQuality quality);
     // World units from the camera within which shadows are drawn.
     static float shadowDistance();
     static void setShadowDistance(float d);

@@ -52,8 +52,8 @@ FrameLight LightOf(const Scene* scene) {
     out.Enabled = true;
     out.ToLight = -(l->transform()->forward().normalized());
     out.Tint = l->Color * l->Intensity;
-    out.Shadows = l->Shadows != LightShadows::None && QualitySettings::shadows();
-    out.SoftShadows = l->Shadows == LightShadows::Soft;
+    out.Shadows = l->Shadows != LightShadows::None && QualitySettings::shadows() != ShadowQuality::Disable;
+    out.SoftShadows = l->Shadows == LightShadows::Soft && QualitySettings::shadows() == ShadowQuality::All;
     out.ShadowStrength = l->ShadowStrength;
     out.ShadowBias = l->ShadowBias;
     out.ShadowNormalBias = l->ShadowNormalBias;

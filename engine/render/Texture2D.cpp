@@ -78,6 +78,7 @@ std::shared_ptr<Texture2D> Texture2D::White() {
     static auto t = [] {
         auto w = std::make_shared<Texture2D>(4, 4);
         w->Name = "White";
+        w->Filter = FilterMode::Point;
         return w;
     }();
     return t;

@@ -13,6 +13,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Asset.h"
+#include "engine/physics/Physics.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -36,6 +37,7 @@ class DriverTest : public tipsy::test::SceneTest {
 protected:
     void SetUp() override {
         AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
         Input::Reset();
     }
     void TearDown() override {
