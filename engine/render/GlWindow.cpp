@@ -14,8 +14,9 @@ GlWindow::GlWindow(const WindowOptions& o) {
         return;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, o.Gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        o.Gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -35,9 +36,10 @@ GlWindow::GlWindow(const WindowOptions& o) {
         return;
     }
     SDL_GL_MakeCurrent(window, context);
-    if (epoxy_gl_version() < 33) {
+    if (epoxy_gl_version() < (o.Gles ? 30 : 33)) {
         Log::Error("GlWindow: the GL driver offers version " + std::to_string(epoxy_gl_version() / 10) + "." +
-                   std::to_string(epoxy_gl_version() % 10) + "; the game needs 3.3");
+                   std::to_string(epoxy_gl_version() % 10) + "; the game needs " +
+                   (o.Gles ? "ES 3.0" : "3.3"));
         SDL_GL_DeleteContext(context);
         context = nullptr;
         return;

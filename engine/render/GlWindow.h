@@ -17,6 +17,9 @@ struct WindowOptions {
     bool Fullscreen = false;
     bool Vsync = true;
     bool Hidden = false;
+    // An OpenGL ES 3.0 context instead of desktop GL 3.3 core (what a phone build gets; tests use it to
+    // check that every shader compiles in both dialects).
+    bool Gles = false;
 };
 
 class GlWindow {
