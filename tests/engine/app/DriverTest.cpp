@@ -13,10 +13,11 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Application.h"
 #include "engine/core/Asset.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/WaveDistortionEffect.h"
 #include "tests/support/SceneFixture.h"
@@ -123,6 +124,60 @@ TEST_F(DriverTest, AResizedWindowKeepsThePortraitPictureAndLetterboxesTheRest) {
     EXPECT_EQ(Screen::width(), 540);
     EXPECT_EQ(Screen::height(), 960);
     EXPECT_EQ(driver.backend()->ScreenTarget().ViewportY, 120);
+}
+
+TEST_F(DriverTest, MouseTouchAndKeysFromSdlSteerTheSandboxJoystick) {
+    WindowedDriver driver({.VirtualClock = true});
+    ASSERT_TRUE(driver.Open());
+    ASSERT_TRUE(LoadScene("scenes/sandbox.json", scene));
+    driver.Attach(scene);
+    auto* stick = scene.FindObjectOfType<Joystick>();
+    ASSERT_NE(stick, nullptr);
+    Uint32 window = SDL_GetWindowID(driver.window()->handle());
+    auto push = [&](SDL_Event e) {
+        SDL_PushEvent(&e);
+        driver.Frame();
+    };
+    SDL_Event e{};
+    // The mouse: window coordinates run downwards, the screen's upwards.
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button = {SDL_MOUSEBUTTONDOWN, 0, window, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 270, 660};
+    push(e);
+    EXPECT_TRUE(stick->IsActive());
+    EXPECT_EQ(stick->Base->transform()->position(), Vector3(270, 300, 0));
+    e = {};
+    e.motion = {SDL_MOUSEMOTION, 0, window, 0, SDL_BUTTON_LMASK, 270, 560, 0, -100};
+    push(e);
+    EXPECT_NEAR(stick->CalculateYRotationByCurrentDirection(), 0, 1e-3f) << "dragged up the screen";
+    e = {};
+    e.button = {SDL_MOUSEBUTTONUP, 0, window, 0, SDL_BUTTON_LEFT, SDL_RELEASED, 1, 0, 270, 560};
+    push(e);
+    EXPECT_FALSE(stick->IsActive());
+
+    // A finger, in fractions of the window.
+    e = {};
+    e.tfinger = {SDL_FINGERDOWN, 0, 1, 7, 0.5f, 0.5f, 0, 0, 1, window};
+    push(e);
+    EXPECT_TRUE(stick->IsActive());
+    e.tfinger = {SDL_FINGERMOTION, 0, 1, 7, 0.4f, 0.5f, -0.1f, 0, 1, window};
+    push(e);
+    EXPECT_NEAR(stick->CalculateYRotationByCurrentDirection(), 270, 1e-3f) << "dragged left";
+    e.tfinger = {SDL_FINGERUP, 0, 1, 7, 0.4f, 0.5f, 0, 0, 0, window};
+    push(e);
+    EXPECT_FALSE(stick->IsActive());
+
+    // A key, held over frames.
+    e = {};
+    e.key.type = SDL_KEYDOWN;
+    e.key.windowID = window;
+    e.key.keysym.scancode = SDL_SCANCODE_D;
+    push(e);
+    driver.Frame();
+    EXPECT_TRUE(stick->IsActive());
+    EXPECT_NEAR(stick->CalculateYRotationByCurrentDirection(), 90, 1e-3f);
+    e.key.type = SDL_KEYUP;
+    push(e);
+    EXPECT_FALSE(stick->IsActive());
 }
 
 TEST_F(DriverTest, F12WritesAScreenshotIntoTheDataDirectory) {
