@@ -25,8 +25,8 @@ public:
     std::function<void()> ResetSober;
     // ---- the camera ----
     std::function<void(bool noSmooth)> UpdateFollow;
-    std::function<engine::Transform*()>
-        CameraTransform;  // the camera controller's transform (water follows it)
+    // The camera controller's transform (the water follows it).
+    std::function<engine::Transform*()> CameraTransform;
     // DeathColorInvertEffectSettings.Delay + .In.Time, seconds: when a bumped object vanishes from view.
     std::function<float()> DeathColorInvertInEndTime;
     // ---- the game controller ----

@@ -33,7 +33,7 @@ def darker(hex_colour, factor=0.65):
     return "#%02X%02X%02X" % (round(r * factor), round(g * factor), round(b * factor))
 
 FLOORS = {"wood": "#E9C46A", "planks": "#D4A373", "stone": "#CBD5E1", "grass": "#90BE6D"}
-SOLIDS = {"red": "#E63946", "orange": "#F4A261", "purple": "#9B5DE5", "white": "#FFFFFF",
+SOLIDS = {"skin": "#F1C27D", "red": "#E63946", "orange": "#F4A261", "purple": "#9B5DE5", "white": "#FFFFFF",
           "gold": "#FFB703", "leaf": "#90BE6D", "teal": "#2EC4B6"}
 
 
@@ -207,8 +207,8 @@ def write_props():
         "Crate", layer="Obstacle",
         components=mesh("Box", "orange", size=[1.1, 1.1, 1.1]) + [box_collider([1.1, 1.1, 1.1]),
                                                                   kinematic_body(2)],
-        children=[obj("Lid", position=(0, 0.56, 0), components=mesh("Box", "white", size=[1.16, 0.06, 1.16])),
-                  obj("Band", position=(0, 0, 0), components=mesh("Box", "white", size=[1.14, 0.16, 1.14]))]))
+        children=[obj("Band", position=(0, 0, 0), components=mesh("Box", "white", size=[1.14, 0.16, 1.14])),
+                  obj("Slat", position=(0, 0.3, 0), components=mesh("Box", "white", size=[1.13, 0.08, 1.13]))]))
     write_json("props/barrel.json", obj(
         "Barrel", layer="Obstacle",
         components=mesh("Cylinder", "red", radius=0.45, height=1.1, segments=10) +
@@ -355,7 +355,7 @@ def library():
     c["straight-stone"] = chunk("Straight-Stone", [floor_piece("Floor", (0, 0), (8, 12), "stone")], z_piece(8, 12, "stone"), [
         prop("lamp", "Lamp-A", -3.5, -3, LAMP), prop("lamp", "Lamp-B", 3.5, -3, LAMP),
         prop("lamp", "Lamp-C", -3.5, 3, LAMP), prop("lamp", "Lamp-D", 3.5, 3, LAMP),
-        prop("crate", "Crate-A", 2.6, 0.6, CRATE, 10), prop("crate", "Crate-B", 2.9, -0.7, CRATE, -15),
+        prop("crate", "Crate-A", 2.7, 1.1, CRATE, 10), prop("crate", "Crate-B", 2.9, -0.6, CRATE, -15),
         npc_spot("NPCSpot", -2.6, 1.5, 90)])
     c["bridge-narrow"] = chunk("Bridge-Narrow", [
         floor_piece("Floor", (0, -4.5), (8, 3), "planks"),
@@ -534,6 +534,83 @@ def write_levels(library_chunks):
         "ProceduralLevel", components=[{"type": "Level", "PlayerSpawnAnchor": None, "ChunkYPosition": CHUNK_Y}]))
 
 
+# ---- the level viewer scene ---------------------------------------------------------------------------
+
+WATER_CELL = 40.0   # world units of one water tile
+WATER_Y = 11.35     # the water height falls are measured against
+SEA = [
+    # Both of the water material's colours take the one colour in force, and the water shader lights it
+    # brightly, so plain colours lean towards each sea's deep end; gradients sweep a whole sea of the palette.
+    # turquoise, plain (the first levels)
+    {"Type": "Color", "Color": "#22AFA8"},
+    # coral sunset, sweeping slowly and warming the light
+    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#FF9F7A", 0], ["#6A4C93", 1]]},
+     "GradientSpeed": 0.08, "HasCustomLightColor": True, "CustomLightColor": "#FFD2BC"},
+    # night, with a cool light
+    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#3A86FF", 0], ["#1B2A49", 1]]},
+     "GradientSpeed": 0.06, "HasCustomLightColor": True, "CustomLightColor": "#B9C9FF"},
+    # mint, plain
+    {"Type": "Color", "Color": "#2A9D8F"},
+    # turquoise breathing into its deep colour
+    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#2EC4B6", 0], ["#0E7C86", 1]]},
+     "GradientSpeed": 0.1},
+    # mint breathing into its deep colour, with a fresh light
+    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#8EE3C8", 0], ["#2A9D8F", 1]]},
+     "GradientSpeed": 0.1, "HasCustomLightColor": True, "CustomLightColor": "#F2FFF6"},
+]
+
+
+def water(tile_count=9):
+    tiles = []
+    for i in range(tile_count):
+        tiles.append(obj("Tile-%d" % i, components=[{"type": "WaterTile"}], children=[
+            obj("Surface", position=(WATER_CELL / 2, -0.9, WATER_CELL / 2), components=[
+                {"type": "MeshFilter", "Mesh": {"shape": "Water", "size": [WATER_CELL, WATER_CELL], "cells": 20}},
+                {"type": "MeshRenderer", "Materials": [material("sea")], "CastShadows": False}])]))
+    return obj("Water", position=(0, WATER_Y, 0), components=[{
+        "type": "WaterController",
+        "WaterMaterial": material("sea"),
+        "Colors": SEA,
+        "FirstColorLevels": 2,
+        "Light": {"ref": "Sun"},
+        "Tiles": [{"ref": "Water/Tile-%d" % i} for i in range(tile_count)],
+    }], children=[obj("Grid", position=(0, -WATER_Y, 0), components=[
+        {"type": "GridLayout", "CellSize": [WATER_CELL, WATER_CELL, 1], "CellSwizzle": "XZY"}])] + tiles)
+
+
+def write_viewer_scene():
+    camera = obj("Camera", position=(0, 33.4, -20), components=[
+        {"type": "Camera", "FieldOfView": 32, "NearClipPlane": 1, "FarClipPlane": 200, "BackgroundColor": "#0E7C86"},
+        {"type": "FollowCamera", "Target": {"ref": "Walker"}, "Offset": [0, 21, -20], "LookAhead": [0, 0, 2.5],
+         "SmoothTime": 0.35}])
+    camera["tag"] = "MainCamera"
+    write_json("scenes/levels.json", {"name": "Levels", "objects": [
+        obj("Environment", components=[{
+            "type": "RenderSettings", "AmbientSkyColor": "#8FB0D0", "AmbientGroundColor": "#4A5860",
+            "Fog": True, "FogColor": "#0E7C86", "FogMode": "Linear", "FogStartDistance": 40,
+            "FogEndDistance": 110}]),
+        obj("Sun", rotation=(50, 135, 0), components=[{
+            "type": "Light", "Color": "#FFF1D6", "Intensity": 0.95, "Shadows": "Soft", "ShadowStrength": 0.65}]),
+        water(),
+        obj("LevelViewer", components=[{
+            "type": "LevelViewer",
+            "LevelsPrefabs": ["levels/%s.json" % name for name, _ in LEVELS],
+            "ProceduralLevelPrefab": "levels/procedural-level.json",
+            "ProceduralLevels": "levels/procedural.json",
+            "UseMovableObstacles": True,
+            "LevelNumber": 0,
+            "Walker": {"ref": "Walker"}}]),
+        obj("Walker", position=(0, 12.4, 0), components=[
+            {"type": "MeshFilter", "Mesh": {"shape": "Capsule", "radius": 0.35, "height": 1.8}},
+            {"type": "MeshRenderer", "Materials": [material("purple")]},
+            {"type": "ViewerWalker"},
+            {"type": "Outline", "OutlineColor": "#FFFFFF", "OutlineWidth": 5}],
+            children=[obj("Head", position=(0, 1.15, 0), components=mesh("Sphere", "skin", radius=0.3)),
+                      obj("Nose", position=(0, 1.15, 0.3), components=mesh("Sphere", "skin", radius=0.08, segments=6, rings=4))]),
+        camera,
+    ]})
+
+
 def main():
     write_materials()
     write_arrow_png()
@@ -543,6 +620,7 @@ def main():
     for name, template in chunks.items():
         write_json("chunks/%s.json" % name, template)
     write_levels(chunks)
+    write_viewer_scene()
 
 
 if __name__ == "__main__":

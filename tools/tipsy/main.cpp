@@ -19,6 +19,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/ServiceSettings.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/levels/LevelContentValidator.h"
+#include "game/levels/viewer/LevelViewer.h"
 
 namespace {
 
@@ -33,7 +35,24 @@ struct Options {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    int level = -1;  // the level viewer's level number, when given
+    bool validateContent = false;
 };
+
+// --level N tells the scene's level viewer which level to show.
+void ApplyLevel(const Options& o, engine::Scene& scene) {
+    if (o.level < 0) return;
+    auto* viewer = scene.FindObjectOfType<Classes::Impl::Levels::LevelViewer>();
+    if (viewer) viewer->LevelNumber = o.level;
+    else engine::Log::Warning("tipsy: --level needs a scene with a level viewer, such as scenes/levels.json");
+}
+
+int ValidateContent() {
+    auto report = Classes::Impl::Levels::LevelContentValidator::Validate();
+    for (auto& line : report.Checked) std::printf("tipsy: %s\n", line.c_str());
+    std::printf("tipsy: content %s, %zu problem(s)\n", report.Ok() ? "valid" : "INVALID", report.Problems.size());
+    return report.Ok() ? 0 : 1;
+}
 
 // content/ next to the working directory, else next to (or above) the binary.
 std::filesystem::path FindContent(const std::string& given, const char* argv0) {
@@ -66,6 +85,7 @@ int RunHeadless(const Options& o, const std::string& scenePath) {
     engine::Scene scene;
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
+    ApplyLevel(o, scene);
     auto start = std::chrono::steady_clock::now();
     int frames = driver.Run(scene);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -112,6 +132,7 @@ int RunWindowed(const Options& o, const std::string& scenePath) {
     engine::Scene scene;
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
+    ApplyLevel(o, scene);
     return driver.Run(scene);
 }
 
@@ -142,6 +163,13 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Where settings and logs live (default $XDG_DATA_HOME/tipsy)");
     app.add_option("--content-dir", o.contentDir,
                    "The content folder (default: ./content or next to the binary)");
+    app.add_option("--level", o.level,
+                   "The level the level viewer shows (with --scene content/scenes/levels.json); from 0, hand-made "
+                   "levels first, then the stored generated ones")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--validate-content", o.validateContent,
+                 "Load every template and check the level content (chunks, levels, stored generated levels, "
+                 "water); exit 1 on any problem");
     std::vector<std::string> serviceSettings;
     app.add_option("--service", serviceSettings,
                    "A service setting key=value (remote_config_url, analytics_config_url, "
@@ -164,6 +192,7 @@ int main(int argc, char** argv) {
     engine::SettingsStore::SetDefaultPath(engine::DataDirectory::Path() / "settings.db");
     for (auto& setting : serviceSettings)
         if (!engine::ServiceSettings::SetOverride(setting)) return 2;
+    if (o.validateContent) return ValidateContent();
 
     std::string scenePath = ScenePath(o.scene, content);
     if (scenePath.empty()) {

@@ -1,0 +1,47 @@
+// The level viewer (content/scenes/levels.json): spawns level N the way the game chooses it — a hand-made
+// template for the first numbers, a stored generated level after them — launches it and lets the viewer's
+// walker walk it, standing in for the player, the camera and the game controller through the LevelHost.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/FieldTable.h"
+#include "engine/core/Ref.h"
+#include "game/levels/StoredProceduralLevels.h"
+
+namespace Classes::Impl::Levels {
+
+class Level;
+class ViewerWalker;
+
+class LevelViewer : public engine::Behaviour {
+public:
+    std::vector<engine::AssetRef<engine::Template>> LevelsPrefabs;  // the hand-made levels, in play order
+    engine::AssetRef<engine::Template> ProceduralLevelPrefab;       // the empty level generated ones fill
+    engine::AssetRef<StoredProceduralLevels> ProceduralLevels;      // the stored generated levels
+    bool UseMovableObstacles = true;
+    int LevelNumber = 0;  // counts from 0; past the hand-made levels come the generated ones
+    engine::Ref<ViewerWalker> Walker;
+
+    static void Describe(engine::FieldTable<LevelViewer>& t);
+
+    Level* CurrentLevel() const { return currentLevel.get(); }
+    // What is on show, for the log and for tests: "levels/level-01.json" or "ProceduralLevelsData[8]".
+    const std::string& Showing() const { return showing; }
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    Level* SpawnLevel();
+    void FillHost();
+
+    engine::Ref<Level> currentLevel;
+    std::string showing;
+};
+
+}  // namespace Classes::Impl::Levels
