@@ -1,6 +1,6 @@
 // The sandbox scene drawn at 540x960 on Mesa's software renderer (llvmpipe, through SDL's offscreen driver),
-// with per-frame median and 95th-percentile times and the draw calls, and one headless frame of the same
-// scene (the null renderer) for comparison.
+// with per-frame median and 95th-percentile times and the draw calls, at the quality the game picks for a
+// software renderer (Medium) and at High; and one headless frame of the same scene (the null renderer).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 #include "engine/app/WindowedDriver.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Asset.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 
 using namespace engine;
 
@@ -43,6 +43,7 @@ void BM_SandboxFrameSoftwareGl(benchmark::State& state) {
     options.Window.Height = 960;
     options.Window.Vsync = false;
     options.VirtualClock = true;
+    options.QualityLevel = static_cast<int>(state.range(0));
     WindowedDriver driver(options);
     if (!driver.Open()) {
         state.SkipWithError("no OpenGL 3.3 window (SDL offscreen driver with Mesa needed)");
@@ -77,7 +78,12 @@ void BM_SandboxFrameSoftwareGl(benchmark::State& state) {
     state.SetLabel(driver.window()->RendererName());
     Scene::SetActive(nullptr);
 }
-BENCHMARK(BM_SandboxFrameSoftwareGl)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_SandboxFrameSoftwareGl)
+    ->ArgName("quality")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 void BM_SandboxFrameHeadless(benchmark::State& state) {
     UseContent();
