@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -10,12 +11,6 @@ namespace {
 std::vector<std::unique_ptr<StateMachineBehaviourType>>& Types() {
     static std::vector<std::unique_ptr<StateMachineBehaviourType>> types;
     return types;
-}
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
 }
 
 }  // namespace
@@ -30,20 +25,9 @@ std::unique_ptr<StateMachineBehaviour> StateMachineBehaviourType::Clone(
 }
 
 void StateMachineBehaviourRegistry::Insert(StateMachineBehaviourType type, std::string_view qualifiedName) {
-    std::string full = Trim(qualifiedName);
-    while (!full.empty() && full.front() == ':') full.erase(0, 1);
-    std::string dotted;
-    for (size_t i = 0; i < full.size(); ++i) {
-        if (full.compare(i, 2, "::") == 0) {
-            dotted += '.';
-            ++i;
-        } else {
-            dotted += full[i];
-        }
-    }
-    type.FullName = dotted;
-    auto dot = dotted.rfind('.');
-    type.Name = dot == std::string::npos ? dotted : dotted.substr(dot + 1);
+    RegisteredName names = DottedTypeName(qualifiedName);
+    type.FullName = names.FullName;
+    type.Name = names.Name;
     for (auto& existing : Types()) {
         if (existing->Name == type.Name && existing->Type != type.Type)
             Log::Error("state behaviour name \"" + type.Name + "\" is registered twice (" +

@@ -32,9 +32,10 @@ ComponentType& ComponentRegistry::Insert(std::type_index type) {
     return *slot;
 }
 
-void ComponentRegistry::SetNames(ComponentType& t, std::string_view qualifiedName) {
+RegisteredName DottedTypeName(std::string_view qualifiedName) {
     std::string full(qualifiedName);
-    while (!full.empty() && full.front() == ':') full.erase(0, 1);
+    while (!full.empty() && (full.front() == ':' || full.front() == ' ')) full.erase(0, 1);
+    while (!full.empty() && full.back() == ' ') full.pop_back();
     std::string dotted;
     for (size_t i = 0; i < full.size(); ++i) {
         if (full.compare(i, 2, "::") == 0) {
@@ -44,9 +45,14 @@ void ComponentRegistry::SetNames(ComponentType& t, std::string_view qualifiedNam
             dotted += full[i];
         }
     }
-    t.FullName = dotted;
     auto dot = dotted.rfind('.');
-    t.Name = dot == std::string::npos ? dotted : dotted.substr(dot + 1);
+    return {dotted, dot == std::string::npos ? dotted : dotted.substr(dot + 1)};
+}
+
+void ComponentRegistry::SetNames(ComponentType& t, std::string_view qualifiedName) {
+    RegisteredName names = DottedTypeName(qualifiedName);
+    t.FullName = names.FullName;
+    t.Name = names.Name;
     auto [it, inserted] = R().byName.emplace(t.Name, &t);
     if (!inserted && it->second != &t) {
         Log::Error("ComponentRegistry: two component classes are named " + t.Name + " (" + it->second->FullName +

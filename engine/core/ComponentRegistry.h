@@ -13,6 +13,14 @@
 
 namespace engine {
 
+// "Classes::Core::GameScheduler" as the dotted full name "Classes.Core.GameScheduler" and the short name
+// "GameScheduler", as registries of classes name them.
+struct RegisteredName {
+    std::string FullName;
+    std::string Name;
+};
+RegisteredName DottedTypeName(std::string_view qualifiedName);
+
 struct ComponentOptions {
     int ExecutionOrder = 0;  // lower runs first in every phase
 };
