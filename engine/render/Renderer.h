@@ -49,7 +49,8 @@ public:
     std::vector<MaterialPtr> Materials;
     bool CastShadows = true;
     bool ReceiveShadows = true;
-    // Breaks ties between transparent objects at the same distance: higher draws later (on top).
+    // Among transparent objects of one render queue, a higher order draws later (on top) whatever the
+    // distance; equal orders draw back to front.
     int SortingOrder = 0;
 
     static void Describe(FieldTable<Renderer>& t);

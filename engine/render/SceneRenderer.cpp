@@ -127,9 +127,10 @@ SceneFrame SceneRenderer::BuildFrame(const Camera& camera) const {
                      [&](const DrawRequest& a, const DrawRequest& b) {
                          int qa = a.MaterialData->renderQueue(), qb = b.MaterialData->renderQueue();
                          if (qa != qb) return qa < qb;
-                         float da = distance(a), db = distance(b);
-                         if (da != db) return da > db;
-                         return a.SortingOrder < b.SortingOrder;
+                         // A higher sorting order draws on top whatever the distance (a sprite's drop
+                         // shadow sits under it).
+                         if (a.SortingOrder != b.SortingOrder) return a.SortingOrder < b.SortingOrder;
+                         return distance(a) > distance(b);
                      });
     std::stable_sort(
         f.ShadowCasters.begin(), f.ShadowCasters.end(),

@@ -175,6 +175,15 @@ TEST_F(MaterialTest, TransparentObjectsAreDrawnBackToFrontAfterOpaqueOnes) {
     SceneFrame f = renderer.BuildFrame(*camera);
     EXPECT_EQ(Names(f.Opaque), std::vector<std::string>{"Solid"});
     EXPECT_EQ(Names(f.Transparent), (std::vector<std::string>{"FarGlass", "MiddleGlass", "NearGlass"}));
+
+    // A sorting order puts an object on top of nearer ones; a later queue goes after every earlier one.
+    scene.Find("FarGlass")->GetComponent<MeshRenderer>()->SortingOrder = 1;
+    auto overlay = std::make_shared<Material>("Unlit/Fade");
+    overlay->setRenderQueue(3100);
+    Box("LateQueue", {0, 0, 20}, overlay);
+    f = renderer.BuildFrame(*camera);
+    EXPECT_EQ(Names(f.Transparent),
+              (std::vector<std::string>{"MiddleGlass", "NearGlass", "FarGlass", "LateQueue"}));
 }
 
 TEST_F(MaterialTest, ObjectsOutsideTheViewAreNotDrawnButStillCastShadows) {
