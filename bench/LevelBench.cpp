@@ -1,6 +1,7 @@
-// Levels: spawning and joining a 12-chunk procedural level from chunk templates (then preparing and launching
-// it), and one headless frame of a launched level with its water while the player walks along it (chunks
-// rising, sinking and fading, the progress read every frame).
+// Levels: spawning and joining a 12-chunk procedural level from chunk templates built here, and the first
+// stored generated level of the game's content (levels/procedural.json), each then prepared and launched; and
+// one headless frame of a launched level with its water while the player walks along it (chunks rising,
+// sinking and fading, the progress read every frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -27,6 +28,7 @@
 #include "game/levels/Level.h"
 #include "game/levels/LevelHost.h"
 #include "game/levels/ProceduralLevelData.h"
+#include "game/levels/StoredProceduralLevels.h"
 #include "game/water/WaterController.h"
 #include "game/water/WaterTile.h"
 
@@ -177,6 +179,44 @@ void BM_SpawnAndJoinProceduralLevel12(benchmark::State& state) {
 }
 BENCHMARK(BM_SpawnAndJoinProceduralLevel12)->Unit(benchmark::kMillisecond);
 
+// The first stored generated level of the game's content (the chunk library's own templates).
+std::shared_ptr<StoredProceduralLevels> ReadStoredLevels(benchmark::State& state) {
+    std::vector<std::string> errors;
+    auto stored = StoredProceduralLevels::Read(AssetDatabase::Resolve("levels/procedural.json"),
+                                               "levels/procedural.json", errors);
+    if (!stored || stored->ProceduralLevelsData.empty()) {
+        state.SkipWithError(errors.empty() ? "no stored generated levels" : errors.front().c_str());
+        return nullptr;
+    }
+    return stored;
+}
+
+void BM_SpawnAndJoinStoredProceduralLevel(benchmark::State& state) {
+    UseContent();
+    auto stored = ReadStoredLevels(state);
+    if (!stored) return;
+    size_t chunks = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            auto scene = std::make_unique<Scene>();
+            Scene::SetActive(scene.get());
+            ProceduralLevelData record = stored->ProceduralLevelsData.front();
+            state.ResumeTiming();
+            Level* level = scene->CreateGameObject("Level")->AddComponent<Level>();
+            level->SpawnProceduralChunks(record);
+            level->PrepareChunksForLaunch();
+            level->LaunchLevel();
+            chunks = level->SpawnedChunks.size();
+            state.PauseTiming();
+            Scene::SetActive(nullptr);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["chunks"] = static_cast<double>(chunks);
+}
+BENCHMARK(BM_SpawnAndJoinStoredProceduralLevel)->Unit(benchmark::kMillisecond);
+
 // Nine water tiles of 40 × 40 units on a grid under the level, following the camera.
 void AddWater(Scene& scene, GameObject* camera) {
     Light* light = scene.CreateGameObject("Sun")->AddComponent<Light>();
@@ -204,17 +244,19 @@ void AddWater(Scene& scene, GameObject* camera) {
     water->SetActive(true);
 }
 
-void BM_LevelFrameWithWater(benchmark::State& state) {
-    UseContent();
-    Library library;
-    if (!library.Valid()) return state.SkipWithError("the chunk templates do not build");
+// Frames of a launched level over the water while the walker enters the next chunk every 90 frames (1.5 s)
+// and starts over at the end; the gameplay screen's progress is read every frame.
+void RunLevelFrames(benchmark::State& state, ProceduralLevelData record) {
     HeadlessDriver driver;
     Scene scene;
     Scene::SetActive(&scene);
     LevelHost* host = scene.CreateGameObject("Host")->AddComponent<LevelHost>();
     GameObject* camera = scene.CreateGameObject("Camera");
     AddWater(scene, camera);
-    Level* level = SpawnLevel(scene, library);
+    Level* level = scene.CreateGameObject("Level")->AddComponent<Level>();
+    level->SpawnProceduralChunks(record);
+    level->PrepareChunksForLaunch();
+    level->LaunchLevel();
     Ref<Chunk> current = level->SpawnedChunks[0].get();
     host->CurrentChunk = [&current] { return current.get(); };
     host->PlayerPosition = [&current] {
@@ -224,7 +266,6 @@ void BM_LevelFrameWithWater(benchmark::State& state) {
     };
     driver.Attach(scene);
 
-    // The walker enters the next chunk every 90 frames (1.5 s) and starts over at the end.
     long frame = 0;
     size_t index = 0;
     float progress = 0;
@@ -245,6 +286,21 @@ void BM_LevelFrameWithWater(benchmark::State& state) {
     state.counters["chunks"] = static_cast<double>(level->SpawnedChunks.size());
     Scene::SetActive(nullptr);
 }
+
+void BM_LevelFrameWithWater(benchmark::State& state) {
+    UseContent();
+    Library library;
+    if (!library.Valid()) return state.SkipWithError("the chunk templates do not build");
+    RunLevelFrames(state, library.Record);
+}
 BENCHMARK(BM_LevelFrameWithWater)->Unit(benchmark::kMicrosecond);
+
+void BM_StoredProceduralLevelFrameWithWater(benchmark::State& state) {
+    UseContent();
+    auto stored = ReadStoredLevels(state);
+    if (!stored) return;
+    RunLevelFrames(state, stored->ProceduralLevelsData.front());
+}
+BENCHMARK(BM_StoredProceduralLevelFrameWithWater)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
