@@ -15,8 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/physics/Physics.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/ServiceSettings.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/levels/LevelContentValidator.h"
@@ -26,6 +26,7 @@ namespace {
 
 struct Options {
     bool headless = false;
+    bool paced = false;
     std::string scene = "scenes/sandbox.json";
     int frames = 600;
     bool framesGiven = false;
@@ -43,14 +44,17 @@ struct Options {
 void ApplyLevel(const Options& o, engine::Scene& scene) {
     if (o.level < 0) return;
     auto* viewer = scene.FindObjectOfType<Classes::Impl::Levels::LevelViewer>();
-    if (viewer) viewer->LevelNumber = o.level;
-    else engine::Log::Warning("tipsy: --level needs a scene with a level viewer, such as scenes/levels.json");
+    if (viewer)
+        viewer->LevelNumber = o.level;
+    else
+        engine::Log::Warning("tipsy: --level needs a scene with a level viewer, such as scenes/levels.json");
 }
 
 int ValidateContent() {
     auto report = Classes::Impl::Levels::LevelContentValidator::Validate();
     for (auto& line : report.Checked) std::printf("tipsy: %s\n", line.c_str());
-    std::printf("tipsy: content %s, %zu problem(s)\n", report.Ok() ? "valid" : "INVALID", report.Problems.size());
+    std::printf("tipsy: content %s, %zu problem(s)\n", report.Ok() ? "valid" : "INVALID",
+                report.Problems.size());
     return report.Ok() ? 0 : 1;
 }
 
@@ -81,7 +85,7 @@ std::string ScenePath(const std::string& given, const std::filesystem::path& con
 }
 
 int RunHeadless(const Options& o, const std::string& scenePath) {
-    engine::HeadlessDriver driver({.Frames = o.frames});
+    engine::HeadlessDriver driver({.Frames = o.frames, .Paced = o.paced});
     engine::Scene scene;
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
@@ -143,6 +147,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Tipsy: steer a tipsy walker over floating floors to the finish mark."};
     app.add_flag("--headless", o.headless,
                  "Run without a window or GPU, on the virtual clock, as fast as possible");
+    app.add_flag("--paced", o.paced,
+                 "Headless: let frames follow real time (60 per second) instead of racing");
     app.add_option(
         "--screenshot", o.screenshot,
         "Render --frames frames (120 unless given) in a window and write the last one to this PNG");
@@ -163,9 +169,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Where settings and logs live (default $XDG_DATA_HOME/tipsy)");
     app.add_option("--content-dir", o.contentDir,
                    "The content folder (default: ./content or next to the binary)");
-    app.add_option("--level", o.level,
-                   "The level the level viewer shows (with --scene content/scenes/levels.json); from 0, hand-made "
-                   "levels first, then the stored generated ones")
+    app.add_option(
+           "--level", o.level,
+           "The level the level viewer shows (with --scene content/scenes/levels.json); from 0, hand-made "
+           "levels first, then the stored generated ones")
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--validate-content", o.validateContent,
                  "Load every template and check the level content (chunks, levels, stored generated levels, "
