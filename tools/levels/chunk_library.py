@@ -538,25 +538,30 @@ def write_levels(library_chunks):
 
 WATER_CELL = 40.0   # world units of one water tile
 WATER_Y = 11.35     # the water height falls are measured against
+# The water shader lights its colour brightly (about 1.35 on red, 1.45 on green and 1.5 on blue under this
+# scene's sun and sky), and both of the material's colours take the one colour in force; so the list holds the
+# palette's seas with that taken out, and the sea on screen shows the palette.
+def lit(hex_colour, gain=(1.35, 1.45, 1.5)):
+    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
+    return "#%02X%02X%02X" % tuple(round(c / k) for c, k in zip((r, g, b), gain))
+
+
+def sweep(light, deep, speed, tint=None):
+    c = {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [[lit(light), 0], [lit(deep), 1]]},
+         "GradientSpeed": speed}
+    if tint:
+        c["HasCustomLightColor"] = True
+        c["CustomLightColor"] = tint
+    return c
+
+
 SEA = [
-    # Both of the water material's colours take the one colour in force, and the water shader lights it
-    # brightly, so plain colours lean towards each sea's deep end; gradients sweep a whole sea of the palette.
-    # turquoise, plain (the first levels)
-    {"Type": "Color", "Color": "#22AFA8"},
-    # coral sunset, sweeping slowly and warming the light
-    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#FF9F7A", 0], ["#6A4C93", 1]]},
-     "GradientSpeed": 0.08, "HasCustomLightColor": True, "CustomLightColor": "#FFD2BC"},
-    # night, with a cool light
-    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#3A86FF", 0], ["#1B2A49", 1]]},
-     "GradientSpeed": 0.06, "HasCustomLightColor": True, "CustomLightColor": "#B9C9FF"},
-    # mint, plain
-    {"Type": "Color", "Color": "#2A9D8F"},
-    # turquoise breathing into its deep colour
-    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#2EC4B6", 0], ["#0E7C86", 1]]},
-     "GradientSpeed": 0.1},
-    # mint breathing into its deep colour, with a fresh light
-    {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [["#8EE3C8", 0], ["#2A9D8F", 1]]},
-     "GradientSpeed": 0.1, "HasCustomLightColor": True, "CustomLightColor": "#F2FFF6"},
+    {"Type": "Color", "Color": lit("#2EC4B6")},            # turquoise, plain (the first levels)
+    sweep("#FF9F7A", "#6A4C93", 0.08, "#FFD2BC"),           # coral sunset, warming the light
+    sweep("#3A86FF", "#1B2A49", 0.06, "#B9C9FF"),           # night, with a cool light
+    {"Type": "Color", "Color": lit("#8EE3C8")},            # mint, plain
+    sweep("#2EC4B6", "#0E7C86", 0.1),                       # turquoise breathing into its deep colour
+    sweep("#8EE3C8", "#2A9D8F", 0.1, "#F2FFF6"),            # mint breathing into its deep colour
 ]
 
 

@@ -1,0 +1,86 @@
+// The game's level content passes the content validation, and the validation finds what is wrong in broken
+// content (each broken file small, the error text exact).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Asset.h"
+#include "engine/core/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "game/levels/LevelContentValidator.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using Classes::Impl::Levels::LevelContentValidator;
+
+namespace {
+
+class LevelContentTest : public tipsy::test::SceneTest {
+protected:
+    LevelContentTest() {
+        EXPECT_TRUE(Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json"));
+        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+        AssetDatabase::Clear();
+    }
+    ~LevelContentTest() override {
+        AssetDatabase::Clear();
+        Physics::ResetSettings();
+    }
+
+    std::shared_ptr<Template> FromText(const std::string& text) {
+        std::vector<std::string> errors;
+        auto t = Template::FromJson(Json::parse(text), "chunks/broken.json", errors);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        return t;
+    }
+};
+
+TEST_F(LevelContentTest, TheGamesContentValidates) {
+    auto report = LevelContentValidator::Validate();
+    for (auto& p : report.Problems) ADD_FAILURE() << p;
+    EXPECT_TRUE(report.Ok());
+    EXPECT_FALSE(report.Checked.empty());
+}
+
+TEST_F(LevelContentTest, AChunkWithoutFloorArrowOrExitIsReported) {
+    auto t = FromText(R"({"name": "Broken", "components": [{"type": "Chunk"}], "children": [
+        {"name": "Ground", "components": [{"type": "MeshFilter", "Mesh": "Box"}, {"type": "MeshRenderer"}]},
+        {"name": "Connection-Bottom-In", "components": [{"type": "ChunkConnection", "Side": "Bottom", "Type": "In"}]}
+    ]})");
+    ASSERT_TRUE(t);
+    auto problems = LevelContentValidator::CheckChunkTemplate(*t, "chunks/broken.json");
+    std::vector<std::string> expected = {
+        "chunks/broken.json: no direct child named \"Floor\" with a renderer",
+        "chunks/broken.json: Connection-Bottom-In: no arrow (a direct child \"Triangle\" with a "
+        "SpriteRenderer)",
+        "chunks/broken.json: Connection-Bottom-In: no FinishMark",
+        "chunks/broken.json: Connection-Bottom-In: no FinishMarkAnchor",
+        "chunks/broken.json: entering through Connection-Bottom-In leaves no exit",
+    };
+    EXPECT_EQ(problems, expected);
+}
+
+TEST_F(LevelContentTest, VariantsOnDifferentSidesAndAFloorOffItsLayerAreReported) {
+    auto t = FromText(R"({"name": "Broken", "components": [{"type": "Chunk"}], "children": [
+        {"name": "Floor", "components": [{"type": "MeshFilter", "Mesh": "Box"}, {"type": "MeshRenderer"}]},
+        {"name": "Connection-Bottom-In", "components": [{"type": "ChunkConnection", "Side": "Bottom", "Type": "In"}]},
+        {"name": "Exits", "components": [{"type": "ChunkConnectionVariants"}], "children": [
+            {"name": "Connection-Top-Out", "components": [{"type": "ChunkConnection", "Side": "Top", "Type": "Out"}]},
+            {"name": "Connection-Left-Out", "components": [{"type": "ChunkConnection", "Side": "Left", "Type": "Out"}]}
+        ]}
+    ]})");
+    ASSERT_TRUE(t);
+    auto problems = LevelContentValidator::CheckChunkTemplate(*t, "chunks/broken.json");
+    EXPECT_NE(std::find(problems.begin(), problems.end(),
+                        "chunks/broken.json: the \"Floor\" child is not on the \"Floor\" layer"),
+              problems.end());
+    EXPECT_NE(std::find(problems.begin(), problems.end(),
+                        "chunks/broken.json: Exits: connection variants must share one side and type"),
+              problems.end());
+    EXPECT_EQ(std::find(problems.begin(), problems.end(),
+                        "chunks/broken.json: entering through Connection-Bottom-In leaves no exit"),
+              problems.end());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The level tool's part around the generator: walks that close a loop over their first chunk are caught by
+// the overlap check, dropped, and generation goes on until the lists are full of records that pass.
+#include <gtest/gtest.h>
+
+#include "engine/assets/Template.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/levels/Chunk.h"
+#include "game/levels/LevelChainCheck.h"
+#include "game/levels/ProceduralLevelsAuthoring.h"
+#include "game/levels/ProceduralLevelsGenerator.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using namespace Classes::Impl::Levels;
+
+namespace {
+
+struct Conn {
+    const char* side;
+    const char* type;
+};
+
+// A 4 x 4 floor with connections (arrow and finish mark included) on the middle of the named edges.
+ChunkTemplate Square(const std::string& name, std::vector<Conn> connections) {
+    Json children = Json::array();
+    children.push_back({{"name", "Floor"},
+                        {"layer", "Floor"},
+                        {"position", {0, 1.4, 0}},
+                        {"components", Json::array({{{"type", "MeshFilter"},
+                                                     {"Mesh", {{"shape", "Box"}, {"size", {4, 0.4, 4}}}}},
+                                                    {{"type", "MeshRenderer"}}})}});
+    for (const Conn& c : connections) {
+        std::string side = c.side;
+        Json position = side == "Left"    ? Json{-2, 1.6, 0}
+                        : side == "Right" ? Json{2, 1.6, 0}
+                        : side == "Top"   ? Json{0, 1.6, 2}
+                                          : Json{0, 1.6, -2};
+        const std::string connection = "Connection-" + side + "-" + c.type;
+        Json component = {{"type", "ChunkConnection"},
+                          {"Side", c.side},
+                          {"Type", c.type},
+                          {"FinishMark", {{"ref", connection + "/FinishMark"}}},
+                          {"FinishMarkAnchor", {{"ref", connection}}}};
+        Json parts =
+            Json::array({{{"name", "Triangle"}, {"components", Json::array({{{"type", "SpriteRenderer"}}})}},
+                         {{"name", "FinishMark"}, {"active", false}}});
+        children.push_back({{"name", connection},
+                            {"position", position},
+                            {"components", Json::array({component})},
+                            {"children", parts}});
+    }
+    Json root = {{"name", name}, {"components", Json::array({{{"type", "Chunk"}}})}, {"children", children}};
+    std::vector<std::string> errors;
+    ChunkTemplate t;
+    t.Asset.Target = Template::FromJson(root, name + ".json", errors);
+    t.Asset.Path = "chunks/" + name + ".json";
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    return t;
+}
+
+class AuthoringTest : public tipsy::test::SceneTest {
+protected:
+    AuthoringTest() {
+        EXPECT_TRUE(Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json"));
+        std::vector<std::string> errors;
+        proceduralLevel =
+            Template::FromJson(Json::parse(R"({"name": "Procedural", "components": [{"type": "Level"}]})"),
+                               "procedural.json", errors);
+        generator = scene.CreateGameObject("Generator")->AddComponent<ProceduralLevelsGenerator>();
+        // Right, down, left and up close a loop; the straight pieces let some walks get away.
+        generator->ChunksPrefabs = {
+            Square("TurnRight", {{"Bottom", "In"}, {"Right", "Out"}}),
+            Square("TurnDown", {{"Left", "In"}, {"Bottom", "Out"}}),
+            Square("TurnLeft", {{"Top", "In"}, {"Left", "Out"}}),
+            Square("TurnUp", {{"Right", "In"}, {"Top", "Out"}}),
+            Square("Up", {{"Bottom", "In"}, {"Top", "Out"}}),
+            Square("Across", {{"Left", "In"}, {"Right", "Out"}}),
+        };
+        generator->LevelChunksAmount = 6;
+        Random::InitState(5);
+    }
+    ~AuthoringTest() override { Physics::ResetSettings(); }
+
+    std::shared_ptr<Template> proceduralLevel;
+    ProceduralLevelsGenerator* generator = nullptr;
+};
+
+TEST_F(AuthoringTest, WithoutChecksSomeWalksOverlapTheirOwnChunks) {
+    ProceduralLevelsAuthoring::Options o;
+    o.Amount = 30;
+    o.CheckRecords = false;
+    auto result = ProceduralLevelsAuthoring::Generate(*generator, *proceduralLevel, scene, o);
+    EXPECT_EQ(result.Rounds, 1);
+    EXPECT_EQ(result.Lists.ProceduralLevelsData.size(), 30u);
+    auto problems = ProceduralLevelsAuthoring::Validate(result.Lists, *proceduralLevel, scene);
+    bool overlap = false;
+    for (auto& p : problems) overlap |= p.find("overlap") != std::string::npos;
+    EXPECT_TRUE(overlap);
+    for (auto& p : problems) EXPECT_NE(p.find("overlap"), std::string::npos) << p;
+}
+
+TEST_F(AuthoringTest, WithChecksGenerationGoesOnUntilEveryKeptRecordPasses) {
+    ProceduralLevelsAuthoring::Options o;
+    o.Amount = 30;
+    auto result = ProceduralLevelsAuthoring::Generate(*generator, *proceduralLevel, scene, o);
+    EXPECT_TRUE(result.Complete);
+    EXPECT_GT(result.Rejected, 0);
+    EXPECT_GT(result.Rounds, 1);
+    EXPECT_EQ(result.Lists.ProceduralLevelsData.size(), 30u);
+    EXPECT_EQ(result.Lists.ProceduralLevelsDataNoMovableObstacles.size(), 30u);
+    EXPECT_TRUE(ProceduralLevelsAuthoring::Validate(result.Lists, *proceduralLevel, scene).empty());
+}
+
+TEST_F(AuthoringTest, ALoopBackOntoTheFirstChunkIsNamedWithBothChunks) {
+    ProceduralLevelData loop;
+    // Right, down, left, up and right again: the fifth chunk lands on the first.
+    const int pick[] = {0, 1, 2, 3, 0};
+    for (int i : pick) {
+        const ChunkTemplate& t = generator->ChunksPrefabs[static_cast<size_t>(i)];
+        auto conns = t->GetFilteredConnections(ChunkConnectionType::InOut, ChunkConnectionSideFilter::Random);
+        loop.Chunks.push_back({conns[0], conns[1], t});
+    }
+    auto problems = LevelChainCheck::CheckRecord(loop, *proceduralLevel, scene);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "chunk 0 (TurnRight(Clone)) and chunk 4 (TurnRight(Clone)) overlap");
+}
+
+}  // namespace
