@@ -9,6 +9,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/render/GlShaderPrelude.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace engine {
 
@@ -272,6 +273,16 @@ void GlBackend::Upload(GpuMesh& gpu, const Mesh& mesh) {
         glGenBuffers(1, &gpu.Indices);
     }
     size_t n = mesh.Vertices.size();
+    gpu.Version = mesh.version();
+    gpu.Valid = std::all_of(mesh.Triangles.begin(), mesh.Triangles.end(), [n](uint32_t i) { return i < n; });
+    for (const SubMesh& sub : mesh.SubMeshes)
+        gpu.Valid = gpu.Valid && size_t(sub.IndexStart) + sub.IndexCount <= mesh.Triangles.size();
+    if (!gpu.Valid) {
+        // Reading past the vertices can take the whole GL driver down; such a mesh is not drawn at all.
+        LogOnce("Mesh \"" + mesh.Name + "\": a triangle or sub-mesh refers past its " + std::to_string(n) +
+                " vertices; it is not drawn");
+        return;
+    }
     const auto& smooth = mesh.SmoothNormals();
     std::vector<PackedVertex> packed(n);
     for (size_t i = 0; i < n; ++i) {
@@ -302,7 +313,10 @@ void GlBackend::Upload(GpuMesh& gpu, const Mesh& mesh) {
         std::vector<float> bones(n * 8);
         for (size_t i = 0; i < n; ++i) {
             for (int k = 0; k < 4; ++k) {
-                bones[i * 8 + k] = static_cast<float>(mesh.BoneWeights[i].BoneIndex[k]);
+                // Bones past the palette's end read as the first bone rather than outside the uniform array.
+                int bone = mesh.BoneWeights[i].BoneIndex[k];
+                if (bone < 0 || bone >= SkinnedMeshRenderer::MaxBones) bone = 0;
+                bones[i * 8 + k] = static_cast<float>(bone);
                 bones[i * 8 + 4 + k] = mesh.BoneWeights[i].Weight[k];
             }
         }
@@ -322,7 +336,6 @@ void GlBackend::Upload(GpuMesh& gpu, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Triangles.size() * sizeof(uint32_t)),
                  mesh.Triangles.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    gpu.Version = mesh.version();
 }
 
 GLuint GlBackend::TextureFor(const Texture2D* texture) {
@@ -678,6 +691,7 @@ void GlBackend::ApplyBlend(const BlendState& s, bool mirrored) {
 
 void GlBackend::DrawBatch(const Batch& b, GlProgram& p, const Mesh& mesh) {
     GpuMesh& gpu = MeshFor(mesh);
+    if (!gpu.Valid) return;
     glBindVertexArray(gpu.Vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     for (GLuint c = 0; c < 4; ++c) {

@@ -49,6 +49,7 @@ private:
         GLuint Vao = 0, Vertices = 0, Bones = 0, Indices = 0;
         unsigned long Version = 0;
         long LastFrame = 0;
+        bool Valid = false;  // every index names a vertex
     };
     struct GpuTexture {
         GLuint Texture = 0;
