@@ -1,0 +1,90 @@
+// The level viewer headless: its walker walks every hand-made level and a few stored generated ones from the
+// spawn connection to the finish mark, reporting each chunk change; the level keeps at most three chunks
+// active around him, the water tiles follow the camera, and nothing logs an error on the way.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/app/HeadlessDriver.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Asset.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/levels/Chunk.h"
+#include "game/levels/ChunkConnection.h"
+#include "game/levels/Level.h"
+#include "game/levels/viewer/LevelViewer.h"
+#include "game/levels/viewer/ViewerWalker.h"
+#include "game/water/WaterController.h"
+#include "tests/support/SceneFixture.h"
+
+using namespace engine;
+using namespace Classes::Impl::Levels;
+
+namespace {
+
+class LevelViewerWalk : public ::testing::TestWithParam<int> {
+protected:
+    static void SetUpTestSuite() {
+        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+    }
+};
+
+TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
+    LogCapture log;
+    HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 30.0f});
+    Scene scene;
+    Scene::SetActive(&scene);
+    ASSERT_TRUE(LoadScene("scenes/levels.json", scene));
+    auto* viewer = scene.FindObjectOfType<LevelViewer>();
+    ASSERT_NE(viewer, nullptr);
+    viewer->LevelNumber = GetParam();
+    driver.Attach(scene);
+    driver.Frame();
+
+    Level* level = viewer->CurrentLevel();
+    ASSERT_NE(level, nullptr);
+    auto* walker = scene.FindObjectOfType<ViewerWalker>();
+    auto* water = scene.FindObjectOfType<Classes::Impl::Water::WaterController>();
+    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(water, nullptr);
+    const int count = static_cast<int>(level->SpawnedChunks.size());
+    ASSERT_GE(count, 2);
+    EXPECT_TRUE(level->SpawnedChunks.back()->ActiveOutputConnection->FinishMark->activeSelf());
+
+    std::set<int> visited;
+    std::set<std::pair<int, int>> waterCells;
+    int mostActive = 0;
+    for (int frame = 0; frame < 30 * 120 && !walker->IsFinished(); ++frame) {
+        driver.Frame();
+        visited.insert(level->GetChunkIndex(walker->CurrentChunk()));
+        int active = 0;
+        for (auto& c : level->SpawnedChunks) active += c->gameObject()->activeSelf() ? 1 : 0;
+        mostActive = std::max(mostActive, active);
+        for (auto& t : water->Tiles) waterCells.insert({t->Position.x, t->Position.y});
+    }
+    EXPECT_TRUE(walker->IsFinished()) << viewer->Showing() << ": stopped on chunk "
+                                      << level->GetChunkIndex(walker->CurrentChunk()) << " of " << count;
+    EXPECT_EQ(static_cast<int>(visited.size()), count);
+    EXPECT_EQ(level->CurrentActiveChunkIndex, count - 1);
+    EXPECT_LE(mostActive, 3);
+    // The walker ends on the last chunk's finish mark.
+    const ChunkConnection* finish = level->SpawnedChunks.back()->ActiveOutputConnection.get();
+    Vector3 mark = finish->FinishMark->transform()->position();
+    Vector3 at = walker->transform()->position();
+    EXPECT_LT(Vector2(at.x - mark.x, at.z - mark.z).magnitude(), 0.5f);
+    // Long levels carry the camera over more than one block of sea.
+    if (count >= 7) {
+        EXPECT_GT(waterCells.size(), 9u);
+    }
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0) << viewer->Showing();
+
+    scene.Clear();
+    Scene::SetActive(nullptr);
+}
+
+// The eight hand-made levels, then generated ones from both ends of the stored list.
+INSTANTIATE_TEST_SUITE_P(Levels, LevelViewerWalk, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 23, 47));
+
+}  // namespace
