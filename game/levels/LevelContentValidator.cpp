@@ -18,6 +18,7 @@
 #include "game/levels/ChunkConnectionVariants.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelChainCheck.h"
+#include "game/levels/LevelHost.h"
 #include "game/levels/ProceduralLevelsGenerator.h"
 #include "game/levels/StoredProceduralLevels.h"
 #include "game/water/WaterController.h"
@@ -215,23 +216,33 @@ LevelContentValidator::Report LevelContentValidator::Validate() {
                            std::to_string(MinimumChunkTemplates) + " are needed");
     report.Checked.push_back(std::to_string(chunkTemplates) + " chunk templates checked");
 
-    // Hand-made levels snap together.
+    // Hand-made levels snap together, also with their movable-obstacle chunks taken out.
     engine::Scene scratch;
+    bool useMovable = true;
+    {
+        engine::Scene* previous = engine::Scene::Active();
+        engine::Scene::SetActive(&scratch);
+        LevelHost::Instance()->UseMovableObstacles = [&useMovable] { return useMovable; };
+        engine::Scene::SetActive(previous);
+    }
     size_t handMade = 0;
     for (auto& [path, t] : loaded) {
         if (path.rfind("levels/", 0) != 0 || !t->Root()->GetComponent<Level>() || CountChunks(t->Root()) == 0)
             continue;
         ++handMade;
         std::set<std::string> seen;
-        for (int run = 0; run < HandMadeLevelRuns; ++run) {
+        for (int run = 0; run < HandMadeLevelRuns + 2; ++run) {
+            useMovable = run < HandMadeLevelRuns;
+            const std::string where = path + (useMovable ? ": " : " (without movable obstacles): ");
             for (auto& line : LevelChainCheck::CheckPreMadeLevel(*t, scratch))
-                if (seen.insert(line).second) problems.push_back(path + ": " + line);
+                if (seen.insert(where + line).second) problems.push_back(where + line);
         }
     }
     if (handMade < MinimumHandMadeLevels)
         problems.push_back("levels/: " + std::to_string(handMade) + " hand-made levels, at least " +
                            std::to_string(MinimumHandMadeLevels) + " are needed");
-    report.Checked.push_back(std::to_string(handMade) + " hand-made levels snap together");
+    report.Checked.push_back(std::to_string(handMade) +
+                             " hand-made levels snap together, with and without movable obstacles");
 
     // The generator's library.
     std::vector<std::string> generatorProblems;

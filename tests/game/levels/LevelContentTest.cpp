@@ -8,7 +8,11 @@
 #include "engine/core/Asset.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "game/levels/Chunk.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelChainCheck.h"
 #include "game/levels/LevelContentValidator.h"
+#include "game/levels/LevelHost.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -81,6 +85,23 @@ TEST_F(LevelContentTest, VariantsOnDifferentSidesAndAFloorOffItsLayerAreReported
     EXPECT_EQ(std::find(problems.begin(), problems.end(),
                         "chunks/broken.json: entering through Connection-Bottom-In leaves no exit"),
               problems.end());
+}
+
+TEST_F(LevelContentTest, TheHardestLevelWithoutMovableObstaclesLosesThemAndStillJoins) {
+    auto* host = scene.CreateGameObject("Host")->AddComponent<Classes::Impl::Levels::LevelHost>();
+    host->UseMovableObstacles = [] { return false; };
+    auto level = Template::Load("levels/level-08.json");
+    ASSERT_TRUE(level);
+    GameObject* go = level->Instantiate(scene);
+    auto* l = go->GetComponent<Classes::Impl::Levels::Level>();
+    // The spinner, the two sliders and the crossing spinner go; eight chunks stay.
+    ASSERT_EQ(l->SpawnedChunks.size(), 8u);
+    for (auto& c : l->SpawnedChunks) EXPECT_FALSE(c->HasInteractiveObstacle()) << c->gameObject()->name();
+    l->PrepareChunksForLaunch();
+    for (auto* check : {&Classes::Impl::Levels::LevelChainCheck::CheckJoins,
+                        &Classes::Impl::Levels::LevelChainCheck::CheckOverlaps,
+                        &Classes::Impl::Levels::LevelChainCheck::CheckEnds})
+        for (auto& p : check(*l)) ADD_FAILURE() << p;
 }
 
 }  // namespace
