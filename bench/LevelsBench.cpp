@@ -142,8 +142,8 @@ bool LoadViewer(Scene& scene, int level) {
 
 void BM_LevelViewerFrameHeadless(benchmark::State& state) {
     UseLevelContent();
+    Scene scene;  // outlives the driver, which takes its hooks out of it
     HeadlessDriver driver;
-    Scene scene;
     Scene::SetActive(&scene);
     if (!LoadViewer(scene, static_cast<int>(state.range(0)))) {
         state.SkipWithError("scenes/levels.json does not load");

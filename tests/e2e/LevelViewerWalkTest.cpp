@@ -33,8 +33,8 @@ protected:
 
 TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
     LogCapture log;
+    Scene scene;  // outlives the driver, which takes its hooks out of it
     HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 30.0f});
-    Scene scene;
     Scene::SetActive(&scene);
     ASSERT_TRUE(LoadScene("scenes/levels.json", scene));
     auto* viewer = scene.FindObjectOfType<LevelViewer>();
