@@ -10,6 +10,11 @@ namespace {
 
 Scene* activeScene = nullptr;
 
+std::vector<const Scene*>& LiveScenes() {
+    static std::vector<const Scene*> scenes;
+    return scenes;
+}
+
 bool TickOrder(const Component* a, const Component* b) {
     if (a->type().ExecutionOrder != b->type().ExecutionOrder)
         return a->type().ExecutionOrder < b->type().ExecutionOrder;
@@ -26,11 +31,17 @@ void SortByExecutionOrder(std::vector<Component*>& v) {
 
 Scene::Scene(Kind k) : kind(k) {
     if (kind == Kind::Live && !activeScene) activeScene = this;
+    LiveScenes().push_back(this);
 }
 
 Scene::~Scene() {
     Clear();
     if (activeScene == this) activeScene = nullptr;
+    std::erase(LiveScenes(), this);
+}
+
+bool Scene::Exists(const Scene* scene) {
+    return std::find(LiveScenes().begin(), LiveScenes().end(), scene) != LiveScenes().end();
 }
 
 Scene* Scene::Active() { return activeScene; }

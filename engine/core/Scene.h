@@ -32,6 +32,9 @@ public:
     // The scene that game code creates objects in and finds them in.
     static Scene* Active();
     static void SetActive(Scene* scene);
+    // Whether the scene is still alive: systems that attached hooks and outlive their scene check this
+    // before detaching.
+    static bool Exists(const Scene* scene);
     bool RunsLifecycle() const { return kind == Kind::Live; }
 
     // A new, active object (under parent when given); Awake of components added later runs at once.

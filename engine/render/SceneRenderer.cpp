@@ -81,7 +81,7 @@ SceneRenderer::SceneRenderer(Scene& s, RenderBackend& b) : scene(s), renderBacke
 }
 
 SceneRenderer::~SceneRenderer() {
-    scene.RemoveHook(hook);
+    if (Scene::Exists(&scene)) scene.RemoveHook(hook);
 }
 
 SceneFrame SceneRenderer::BuildFrame(const Camera& camera) const {
