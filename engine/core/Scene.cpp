@@ -10,9 +10,11 @@ namespace {
 
 Scene* activeScene = nullptr;
 
+// Never destroyed: prototype stores of cached templates are freed during static destruction, after any
+// ordinary function-local static.
 std::vector<const Scene*>& LiveScenes() {
-    static std::vector<const Scene*> scenes;
-    return scenes;
+    static auto* scenes = new std::vector<const Scene*>();
+    return *scenes;
 }
 
 bool TickOrder(const Component* a, const Component* b) {
