@@ -45,20 +45,20 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
         errors.push_back(name + ": cannot open the sound file (" + SDL_GetError() + ")");
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     WavBuffer wav;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &wav.Bytes, &wav.Length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &wav.Bytes, &wav.Length)) {
         errors.push_back(name + ": not a WAV file SDL can read (" + SDL_GetError() + ")");
         return nullptr;
     }
-    if (spec.channels < 1 || spec.freq <= 0) {
-        errors.push_back(name + ": the WAV header gives " + std::to_string(spec.channels) + " channels at " +
-                         std::to_string(spec.freq) + " Hz");
+    if (wavFormat.channels < 1 || wavFormat.freq <= 0) {
+        errors.push_back(name + ": the WAV header gives " + std::to_string(wavFormat.channels) + " channels at " +
+                         std::to_string(wavFormat.freq) + " Hz");
         return nullptr;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, spec.channels,
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, wavFormat.channels,
+                          wavFormat.freq) < 0) {
         errors.push_back(name + ": cannot convert its samples (" + SDL_GetError() + ")");
         return nullptr;
     }
@@ -72,7 +72,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
     }
     size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : wav.Length;
     size_t values = bytes / sizeof(float);
-    values -= values % static_cast<size_t>(spec.channels);
+    values -= values % static_cast<size_t>(wavFormat.channels);
     if (values == 0) {
         errors.push_back(name + ": the WAV file holds no samples");
         return nullptr;
@@ -80,7 +80,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& file,
     std::vector<float> samples(values);
     std::memcpy(samples.data(), work.data(), values * sizeof(float));
     std::string clipName = std::filesystem::path(name).stem().string();
-    return FromSamples(std::move(clipName), std::move(samples), spec.channels, spec.freq);
+    return FromSamples(std::move(clipName), std::move(samples), wavFormat.channels, wavFormat.freq);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> samples, int channels,

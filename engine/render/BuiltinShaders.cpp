@@ -111,10 +111,10 @@ void main() {
     float crest = clamp(v_Height * 0.5 + 0.5, 0.0, 1.0);
     vec3 base = mix(_DeepColor.rgb, _Color.rgb, 0.25 + 0.75 * crest);
     vec3 view = normalize(u_CameraPos - v_WorldPos);
-    float spec = pow(max(dot(reflect(-u_LightDir, n), view), 0.0), 24.0) * _Specular;
+    float highlight = pow(max(dot(reflect(-u_LightDir, n), view), 0.0), 24.0) * _Specular;
     float facet = 0.2 + 0.8 * ndl;
     vec3 c = base * (TipsyAmbient(n) * 0.85 + u_LightColor * facet * 1.3 * mix(0.5, 1.0, shadow));
-    c += u_LightColor * spec * shadow;
+    c += u_LightColor * highlight * shadow;
     fragColor = vec4(TipsyFog(c, v_WorldPos), _Color.a);
 }
 )";

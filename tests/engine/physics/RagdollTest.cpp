@@ -79,43 +79,43 @@ protected:
     // joint to its parent bone.
     void BuildRagdoll(bool kinematic) {
         root = Object("Character", {0, 0, 0});
-        for (const BoneSpec& spec : kBones) {
-            Transform* parent = spec.Parent
-                                    ? scene.Find(std::string("Character/") + Path(spec.Parent))->transform()
+        for (const BoneSpec& boneSpec : kBones) {
+            Transform* parent = boneSpec.Parent
+                                    ? scene.Find(std::string("Character/") + Path(boneSpec.Parent))->transform()
                                     : root->transform();
-            GameObject* bone = Object(spec.Name, spec.Position, parent);
+            GameObject* bone = Object(boneSpec.Name, boneSpec.Position, parent);
             Collider* collider = nullptr;
-            if (std::string(spec.Name) == "Head") {
+            if (std::string(boneSpec.Name) == "Head") {
                 auto* sphere = bone->AddComponent<SphereCollider>();
-                sphere->setRadius(spec.Radius);
+                sphere->setRadius(boneSpec.Radius);
                 collider = sphere;
             } else {
                 auto* capsule = bone->AddComponent<CapsuleCollider>();
-                capsule->setRadius(spec.Radius);
-                capsule->setHeight(spec.Height);
-                capsule->setDirection(spec.Direction);
+                capsule->setRadius(boneSpec.Radius);
+                capsule->setHeight(boneSpec.Height);
+                capsule->setDirection(boneSpec.Direction);
                 collider = capsule;
             }
-            collider->setCenter(spec.Center);
-            Rigidbody* rb = Body(bone, spec.Mass, kinematic);
+            collider->setCenter(boneSpec.Center);
+            Rigidbody* rb = Body(bone, boneSpec.Mass, kinematic);
             rb->setMaxDepenetrationVelocity(3);
             bodies.push_back(rb);
             restLocal.push_back(bone->transform()->localPosition());
-            if (!spec.Parent) continue;
+            if (!boneSpec.Parent) continue;
             auto* joint = bone->AddComponent<CharacterJoint>();
             joint->ConnectedBody = parent->gameObject()->GetComponent<Rigidbody>();
-            joint->Axis = spec.Axis;
-            joint->SwingAxis = std::fabs(spec.Axis.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
-            joint->LowTwistLimit = spec.LowTwist;
-            joint->HighTwistLimit = spec.HighTwist;
-            joint->Swing1Limit = spec.Swing1;
-            joint->Swing2Limit = spec.Swing2;
+            joint->Axis = boneSpec.Axis;
+            joint->SwingAxis = std::fabs(boneSpec.Axis.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
+            joint->LowTwistLimit = boneSpec.LowTwist;
+            joint->HighTwistLimit = boneSpec.HighTwist;
+            joint->Swing1Limit = boneSpec.Swing1;
+            joint->Swing2Limit = boneSpec.Swing2;
         }
     }
 
     static std::string Path(const std::string& bone) {
-        for (const BoneSpec& spec : kBones)
-            if (bone == spec.Name) return spec.Parent ? Path(spec.Parent) + "/" + bone : bone;
+        for (const BoneSpec& boneSpec : kBones)
+            if (bone == boneSpec.Name) return boneSpec.Parent ? Path(boneSpec.Parent) + "/" + bone : bone;
         return bone;
     }
 
