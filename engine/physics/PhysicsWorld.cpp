@@ -133,7 +133,7 @@ Vector3 Abs(Vector3 v) {
 // The collider's shape frame in the world: its Transform moved by the (scaled) centre.
 btTransform ShapePose(const Collider* c) {
     const Transform* t = c->transform();
-    return btTransform(ToBt(t->rotation()), ToBt(t->TransformPoint(c->center())));
+    return btTransform(ToBt(t->rotation()), ToBt(t->TransformPoint(c->GetGeometry().Center)));
 }
 
 bool SamePose(const btTransform& a, const btTransform& b) {

@@ -157,11 +157,7 @@ void SceneRenderer::Render() {
     renderBackend.BeginFrame(Screen::width(), Screen::height());
     RenderTexture& screen = renderBackend.ScreenTarget();
     for (Camera* camera : Camera::EnabledIn(&scene)) RenderCamera(*camera, screen);
-    if (!renderBackend.IsNull()) {
-        OverlayBatch batch;
-        for (ScreenOverlay* o : ScreenOverlay::EnabledIn(&scene)) o->DrawOverlay(batch);
-        if (!batch.Quads().empty()) renderBackend.DrawOverlay(batch, screen);
-    }
+    DrawOverlays(nullptr, screen);
     renderBackend.EndFrame();
     Graphics::SetActiveBackend(previous);
 }
@@ -177,11 +173,25 @@ void SceneRenderer::RenderCamera(Camera& camera, RenderTexture& screen) {
     SceneFrame frame = BuildFrame(camera);
     if (effects.empty()) {
         renderBackend.DrawScene(frame, screen);
+        DrawOverlays(&camera, screen);
         return;
     }
     RenderTexture& picture = renderBackend.GetTemporary(screen.width(), screen.height());
     renderBackend.DrawScene(frame, picture);
+    DrawOverlays(&camera, picture);
     RunEffects(effects, picture, screen);
+}
+
+void SceneRenderer::DrawOverlays(const Camera* camera, RenderTexture& target) {
+    if (renderBackend.IsNull()) return;
+    OverlayBatch batch;
+    for (ScreenOverlay* o : ScreenOverlay::EnabledIn(&scene)) {
+        const Camera* owner = o->OverlayCamera();
+        // A camera from another scene is not drawn here: its overlays go over the finished picture.
+        if (owner && owner->gameObject()->scene() != &scene) owner = nullptr;
+        if (owner == camera) o->DrawOverlay(batch);
+    }
+    if (!batch.Quads().empty()) renderBackend.DrawOverlay(batch, target);
 }
 
 void SceneRenderer::RunEffects(const std::vector<ImageEffect*>& effects, RenderTexture& picture,

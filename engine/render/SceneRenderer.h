@@ -27,6 +27,8 @@ public:
 
 private:
     void RenderCamera(Camera& camera, RenderTexture& screen);
+    // Draws the overlays that belong to the camera (null: those over the finished picture) into target.
+    void DrawOverlays(const Camera* camera, RenderTexture& target);
     void RunEffects(const std::vector<class ImageEffect*>& effects, RenderTexture& picture,
                     RenderTexture& screen);
 

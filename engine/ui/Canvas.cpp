@@ -8,7 +8,11 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISystem.h"
 
-TIPSY_ENUM_NAMES(engine::CanvasScaler::ScaleMode, {engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+TIPSY_ENUM_NAMES(engine::Canvas::RenderMode,
+                 {engine::Canvas::RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+                 {engine::Canvas::RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"});
+TIPSY_ENUM_NAMES(engine::CanvasScaler::ScaleMode,
+                 {engine::CanvasScaler::ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
                  {engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
 
 namespace engine {
@@ -16,10 +20,24 @@ namespace {
 Vector2 screenSize{540, 960};
 }
 
-void Canvas::Describe(FieldTable<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
+void Canvas::Describe(FieldTable<Canvas>& t) {
+    t.Field("renderMode", &Canvas::renderMode);
+    t.Field("worldCamera", &Canvas::worldCamera);
+    t.Field("sortingOrder", &Canvas::sortingOrder);
+}
 
-void Canvas::SetScreenSize(Vector2 pixels) { screenSize = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)}; }
-Vector2 Canvas::ScreenSize() { return screenSize; }
+const Camera* Canvas::OverlayCamera() const {
+    if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    const Camera* camera = worldCamera.get();
+    return camera && camera->isActiveAndEnabled() ? camera : nullptr;
+}
+
+void Canvas::SetScreenSize(Vector2 pixels) {
+    screenSize = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
+}
+Vector2 Canvas::ScreenSize() {
+    return screenSize;
+}
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();

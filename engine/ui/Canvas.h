@@ -1,16 +1,23 @@
 // The root of a screen-space UI tree. Its size in canvas units is the screen size divided by the scale
-// factor, which a CanvasScaler on the same object decides. Canvases draw over the finished picture (above the
-// joystick) in sortingOrder, then creation order; the first canvas makes sure the scene has a UIEventSystem.
+// factor, which a CanvasScaler on the same object decides. An overlay canvas draws over the finished picture
+// (above the joystick); a camera canvas draws into its camera's picture before that camera's image effects,
+// so they bend and tint it with the world (without a live camera it draws as an overlay). Canvases draw in
+// sortingOrder, then creation order; the first canvas makes sure the scene has a UIEventSystem.
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenOverlay.h"
 
 namespace engine {
 
 class Canvas : public ScreenOverlay {
 public:
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Camera> worldCamera;  // the camera of a ScreenSpaceCamera canvas
     int sortingOrder = 0;
 
     static void Describe(FieldTable<Canvas>& t);
@@ -25,6 +32,7 @@ public:
     void Awake() override;
     void DrawOverlay(OverlayBatch& batch) override;
     int OverlayOrder() const override { return 1000 + sortingOrder; }
+    const Camera* OverlayCamera() const override;
 };
 
 class CanvasScaler : public Behaviour {

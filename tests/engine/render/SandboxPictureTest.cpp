@@ -1,6 +1,7 @@
 // The sandbox scene rendered by the GL backend under SDL's offscreen driver (Mesa, no display), as
 // `tipsy --screenshot` renders it: the picture's pixels show lit and shaded geometry, the shadow on the
-// floor, the water, the walker's outline, the joystick overlay, and the image effect changes the picture.
+// floor, the water, the walker's outline, the joystick overlay, the image effect changes the picture, and a
+// camera canvas goes through the camera's effects where an overlay canvas does not.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,13 +10,15 @@
 #include "engine/app/WindowedDriver.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Asset.h"
-#include "engine/physics/Physics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Outline.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/WaveDistortionEffect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -166,6 +169,51 @@ TEST_F(SandboxPicture, ScreenshotsAreWrittenAsPngFiles) {
     // Both keep the bottom row first, so the same pixel reads the same.
     Color32 a = shot->GetPixel(100, 700), b = back->GetPixel(100, 700);
     EXPECT_EQ(a, b);
+}
+
+// The negative of the picture, through a shader of the test's own.
+class NegativeEffect : public ImageEffect {
+public:
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override {
+        if (!material) {
+            ShaderDefinition d;
+            d.Name = "Hidden/Test/Negative";
+            d.Kind = ShaderKind::ImageEffect;
+            d.Fragment = "void main() { fragColor = vec4(1.0 - texture(_MainTex, v_Uv).rgb, 1.0); }\n";
+            material = std::make_shared<Material>(Shader::Register(d));
+        }
+        Graphics::Blit(source, destination, material.get());
+    }
+    std::shared_ptr<Material> material;
+};
+
+TEST_F(SandboxPicture, ACameraCanvasGoesThroughTheCameraEffectsAndAnOverlayCanvasDoesNot) {
+    auto* canvas = scene->Find("Canvas")->GetComponent<Canvas>();
+    auto* button = scene->Find("Canvas/ClickButton")->GetComponent<RectTransform>();
+    ASSERT_TRUE(canvas && button);
+    Rect r = button->ScreenRect();
+    // Left of the caption, inside the rounded corners.
+    int x = static_cast<int>(r.x + r.width * 0.12f), y = static_cast<int>(r.y + r.height * 0.5f);
+    Color32 plain = Render().GetPixel(x, y);
+
+    auto* negative = Camera::main()->gameObject()->AddComponent<NegativeEffect>();
+    Color32 overlay = Render().GetPixel(x, y);
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = Ref<Camera>(Camera::main());
+    Color32 throughCamera = Render().GetPixel(x, y);
+    canvas->worldCamera = Ref<Camera>();
+    Color32 noCamera = Render().GetPixel(x, y);
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    Destroy(negative);
+    Render();
+
+    auto near = [](Color32 a, Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 12;
+    };
+    EXPECT_TRUE(near(overlay, plain)) << "an overlay canvas draws over the finished picture";
+    EXPECT_TRUE(near(throughCamera, Color32(255 - plain.r, 255 - plain.g, 255 - plain.b, 255)))
+        << "a camera canvas is drawn before the camera's effects";
+    EXPECT_TRUE(near(noCamera, plain)) << "without its camera a camera canvas draws as an overlay";
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
-// The small scene components: the sprite's drop shadow, unparenting, disabling on device, a steady force, and
-// showing a video player's picture on images.
+// The small scene components: the sprite's drop shadow, unparenting, disabling on device, a steady force,
+// showing a video player's picture on images, and the canvas walked through its screen-space modes.
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/fade/DisableOnDevice.h"
 #include "game/fade/RigidbodyAddForce.h"
 #include "game/fade/SpriteRendererDropShadow.h"
+#include "game/fade/UICanvasConvertToScreenSpace.h"
 #include "game/fade/Unparent.h"
 #include "game/fade/VideoPlayerToRawImage.h"
 #include "tests/support/SceneFixture.h"
@@ -125,6 +128,26 @@ TEST_F(SceneComponentsTest, ImagesShowTheVideoPictureOnlyWhileThereIsOne) {
     player->Stop();
     Step();
     EXPECT_FALSE(own->enabled());
+}
+
+TEST_F(SceneComponentsTest, CanvasBecomesAnOverlayThenACameraCanvasATenthOfASecondApart) {
+    using Mode = Canvas::RenderMode;
+    GameObject* hud = scene.CreateGameObject("Hud");
+    auto* canvas = hud->AddComponent<Canvas>();
+    canvas->renderMode = Mode::ScreenSpaceCamera;
+    hud->AddComponent<UICanvasConvertToScreenSpace>();
+    Step();  // its first frame starts the clock
+    StepSeconds(0.05f);
+    EXPECT_EQ(canvas->renderMode, Mode::ScreenSpaceCamera);
+    StepSeconds(0.1f);  // 0.15 s: past the first switch, before the second
+    EXPECT_EQ(canvas->renderMode, Mode::ScreenSpaceOverlay);
+    StepSeconds(0.1f);
+    EXPECT_EQ(canvas->renderMode, Mode::ScreenSpaceCamera);
+
+    LogCapture log;
+    scene.CreateGameObject("Plain")->AddComponent<UICanvasConvertToScreenSpace>();
+    Step();
+    EXPECT_TRUE(log.Contains("UICanvasConvertToScreenSpace: Plain has no Canvas"));
 }
 
 }  // namespace
