@@ -32,9 +32,32 @@ Material::Material(const Material& o)
       materialId(NextMaterialId()) {}
 
 void Material::setShader(const Shader* shader) {
+    const Shader* previous = materialShader;
     materialShader = shader;
     queue_ = -1;
+    if (previous && shader && previous != shader)
+        FollowDefaults(previous->definition(), shader->definition());
     AddDefaults();
+}
+
+// A value still at the old shader's default belongs to that shader (its blend state, say), not to the
+// material: it takes the new shader's default. Values the material set itself stay.
+void Material::FollowDefaults(const ShaderDefinition& from, const ShaderDefinition& to) {
+    for (const ShaderPropertyDefault& old : from.Defaults) {
+        if (old.Type == MaterialPropertyType::Texture) continue;
+        auto next = std::find_if(to.Defaults.begin(), to.Defaults.end(),
+                                 [&](const ShaderPropertyDefault& d) { return d.Name == old.Name; });
+        if (next == to.Defaults.end() || next->Type != old.Type) continue;
+        for (MaterialProperty& p : properties) {
+            if (p.Id != Shader::PropertyToID(old.Name) || p.Type != old.Type) continue;
+            bool atDefault =
+                old.Type == MaterialPropertyType::Int ? p.IntValue == old.IntValue : p.Value == old.Value;
+            if (atDefault) {
+                p.Value = next->Value;
+                p.IntValue = next->IntValue;
+            }
+        }
+    }
 }
 
 void Material::AddDefaults() {

@@ -48,7 +48,9 @@ public:
     std::string Name;
 
     const Shader* shader() const { return materialShader; }
-    // Changes the shader, keeping the values of properties the new shader shares and adding its defaults.
+    // Changes the shader, keeping the values the material set for properties the new shader shares; values
+    // still at the old shader's defaults (its blend state, say) take the new shader's, and its further
+    // properties are added with their defaults. The render queue becomes the new shader's.
     void setShader(const Shader* shader);
 
     // -1 means the shader's queue; reads give the queue in force.
@@ -89,6 +91,7 @@ public:
 private:
     MaterialProperty& Slot(std::string_view name, MaterialPropertyType type);
     void AddDefaults();
+    void FollowDefaults(const ShaderDefinition& from, const ShaderDefinition& to);
 
     const Shader* materialShader = nullptr;
     int queue_ = -1;

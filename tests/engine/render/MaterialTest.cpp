@@ -213,6 +213,24 @@ TEST_F(MaterialTest, ChangingTheShaderKeepsSharedValuesAndAddsTheNewDefaults) {
     EXPECT_EQ(m.renderQueue(), 3000) << "the queue follows the new shader";
 }
 
+TEST_F(MaterialTest, AFadeShaderBringsItsBlendingAndTheOldShaderTakesItBack) {
+    Material m("Unlit");
+    m.SetInt("_Cull", 0);  // the material's own choice: it stays whatever the shader
+    m.setShader(Shader::Find("Unlit/Fade"));
+    BlendState faded = m.blendState();
+    EXPECT_EQ(faded.Src, BlendFactor::SrcAlpha);
+    EXPECT_EQ(faded.Dst, BlendFactor::OneMinusSrcAlpha);
+    EXPECT_FALSE(faded.ZWrite);
+    EXPECT_EQ(m.GetInt("_Cull"), 0);
+
+    m.setShader(Shader::Find("Unlit"));
+    BlendState back = m.blendState();
+    EXPECT_EQ(back.Src, BlendFactor::One);
+    EXPECT_EQ(back.Dst, BlendFactor::Zero);
+    EXPECT_TRUE(back.ZWrite);
+    EXPECT_EQ(m.GetInt("_Cull"), 0);
+}
+
 TEST_F(MaterialTest, MaterialJsonRoundTripsAndNamesEveryMistake) {
     LoadContext ctx("materials/floor.json");
     Json good = Json::parse(R"({"shader": "Standard", "color": "#E9C46A", "renderQueue": 2100,
