@@ -71,9 +71,14 @@ void Level::SpawnProceduralChunks(ProceduralLevelData& proceduralLevelData) {
     const ProceduralChunkPlacement& p0 = placements[0];
     PlayerSpawnAnchor = first->GetConnectionByIndex(p0.ChunkPrefab->GetConnectionIndex(p0.In.get()));
     first->ActiveInputConnection = PlayerSpawnAnchor;
-    for (size_t i = 0; i + 1 < placements.size(); ++i) {
-        Chunk* previous = i < SpawnedChunks.size() ? SpawnedChunks[i].get() : nullptr;
-        SpawnProceduralChunk(placements[i + 1], &placements[i], previous);
+    // A placement that cannot spawn is logged and left out; the next one joins the last chunk spawned.
+    const ProceduralChunkPlacement* previousPlacement = &p0;
+    Chunk* previous = first;
+    for (size_t i = 1; i < placements.size(); ++i) {
+        Chunk* chunk = SpawnProceduralChunk(placements[i], previousPlacement, previous);
+        if (!chunk) continue;
+        previousPlacement = &placements[i];
+        previous = chunk;
     }
 }
 

@@ -153,10 +153,17 @@ std::vector<std::string> LevelChainCheck::CheckRecord(const ProceduralLevelData&
         if (go) scratch.DestroyImmediate(go);
         return {"the procedural level template has no Level"};
     }
+    std::vector<std::string> problems;
+    for (size_t i = 0; i < record.Chunks.size(); ++i)
+        if (!record.Chunks[i].ChunkPrefab)
+            problems.push_back("placement " + std::to_string(i) + " names no chunk");
+    if (!problems.empty()) {
+        scratch.DestroyImmediate(go);
+        return problems;
+    }
     ProceduralLevelData copy = record;
     const size_t expected = copy.Chunks.size();
     level->SpawnProceduralChunks(copy);
-    std::vector<std::string> problems;
     if (level->SpawnedChunks.size() != expected && level->SpawnedChunks.size() + 1 != expected)
         problems.push_back("spawned " + std::to_string(level->SpawnedChunks.size()) + " of " +
                            std::to_string(expected) + " chunks");

@@ -55,6 +55,8 @@ void FieldCodec<ProceduralChunkPlacement>::Load(ProceduralChunkPlacement& p, con
     if (!j.contains("ChunkPrefab")) return ctx.Error("a chunk placement needs \"ChunkPrefab\"");
     {
         PathScope scope(ctx, "ChunkPrefab");
+        if (j["ChunkPrefab"].is_null())
+            return ctx.Error("a chunk placement needs a chunk template, not null");
         FieldCodec<Classes::Impl::Levels::ChunkTemplate>::Load(p.ChunkPrefab, j["ChunkPrefab"], ctx);
     }
     if (!p.ChunkPrefab) return;

@@ -13,6 +13,7 @@
 #include "game/levels/LevelChainCheck.h"
 #include "game/levels/LevelContentValidator.h"
 #include "game/levels/LevelHost.h"
+#include "game/levels/StoredProceduralLevels.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -102,6 +103,32 @@ TEST_F(LevelContentTest, TheHardestLevelWithoutMovableObstaclesLosesThemAndStill
                         &Classes::Impl::Levels::LevelChainCheck::CheckOverlaps,
                         &Classes::Impl::Levels::LevelChainCheck::CheckEnds})
         for (auto& p : check(*l)) ADD_FAILURE() << p;
+}
+
+TEST_F(LevelContentTest, AStoredPlacementWithoutAChunkIsRefusedAndReported) {
+    auto file =
+        std::filesystem::temp_directory_path() / ("tipsy-stored-" + std::to_string(getpid()) + ".json");
+    std::ofstream(file) << R"({"ProceduralLevelsData": [{"Chunks": [
+        {"ChunkPrefab": "chunks/straight-stone.json", "In": "Connection-Bottom-In", "Out": "Connection-Top-Out"},
+        {"ChunkPrefab": null, "In": "Connection-Bottom-In", "Out": "Connection-Top-Out"}]}],
+        "ProceduralLevelsDataNoMovableObstacles": []})";
+    std::vector<std::string> errors;
+    auto stored = Classes::Impl::Levels::StoredProceduralLevels::Read(file, "levels/broken.json", errors);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(stored);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("/ProceduralLevelsData/0/Chunks/1/ChunkPrefab"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("needs a chunk template, not null"), std::string::npos) << errors[0];
+
+    // A record made in code with an empty placement at its end does not pass for one a chunk shorter.
+    auto level = Template::Load("levels/procedural-level.json");
+    ASSERT_TRUE(level);
+    Classes::Impl::Levels::ProceduralLevelData record;
+    record.Chunks.resize(2);
+    record.Chunks[0].ChunkPrefab =
+        Classes::Impl::Levels::ChunkTemplate::Load("chunks/straight-stone.json", errors);
+    auto problems = Classes::Impl::Levels::LevelChainCheck::CheckRecord(record, *level, scene);
+    EXPECT_EQ(problems, std::vector<std::string>{"placement 1 names no chunk"});
 }
 
 }  // namespace

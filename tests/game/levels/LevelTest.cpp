@@ -373,6 +373,21 @@ TEST_F(LevelTest, AProceduralChainOfTwelveJoinsEachChunkToThePreviousExit) {
     EXPECT_EQ(ActiveChunks(level), Window(12, {0, 1}));
 }
 
+TEST_F(LevelTest, APlacementWithoutAChunkIsLeftOutAndTheChainStaysJoined) {
+    const ChunkTemplate plain = StraightTemplate("Plain");
+    ProceduralLevelData data;
+    data.Chunks = {Place(plain), Place(plain), ProceduralChunkPlacement{}, Place(plain)};
+
+    Level* level = MakeEmptyLevel();
+    level->SpawnProceduralChunks(data);
+    EXPECT_TRUE(log.Contains("got a chunk placement without a chunk template"));
+    ASSERT_EQ(level->SpawnedChunks.size(), 3u);
+    const Vector3 out = ConnectionOf(level->SpawnedChunks[1].get(), "Out")->transform()->position();
+    const Vector3 in = ConnectionOf(level->SpawnedChunks[2].get(), "In")->transform()->position();
+    EXPECT_NEAR(in.x, out.x + 0.8f, 1e-4f) << "the chunk after the gap joins the one before it";
+    EXPECT_NEAR(in.z, out.z, 1e-4f);
+}
+
 TEST_F(LevelTest, AProceduralLevelNeverStartsOnAMovableObstacle) {
     const ChunkTemplate movableA = StraightTemplate("MovableA", true);
     const ChunkTemplate movableB = StraightTemplate("MovableB", true);
