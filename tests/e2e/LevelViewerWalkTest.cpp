@@ -84,6 +84,35 @@ TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
     Scene::SetActive(nullptr);
 }
 
+TEST(LevelViewerReload, AGeneratedLevelLosesItsMovableFirstChunkOnlyInTheSceneThatPlaysIt) {
+    AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+    AssetDatabase::Errors errors;
+    auto stored = AssetDatabase::Load<StoredProceduralLevels>("levels/procedural.json", &errors);
+    ASSERT_TRUE(stored && stored->ProceduralLevelsData.size() > 1) << (errors.empty() ? "" : errors[0]);
+    const size_t length = stored->ProceduralLevelsData[1].Chunks.size();
+    ASSERT_TRUE(stored->ProceduralLevelsData[1].Chunks[0].ChunkPrefab->HasInteractiveObstacle())
+        << "record 1 of the shipped list starts on a movable obstacle";
+    const int number = static_cast<int>(stored->ProceduralLevelsData.size()) + 1;  // record 1 again
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        Scene scene;
+        HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 30.0f});
+        Scene::SetActive(&scene);
+        ASSERT_TRUE(LoadScene("scenes/levels.json", scene));
+        auto* viewer = scene.FindObjectOfType<LevelViewer>();
+        ASSERT_NE(viewer, nullptr);
+        viewer->LevelNumber = number;
+        driver.Attach(scene);
+        driver.Frame();
+        ASSERT_NE(viewer->CurrentLevel(), nullptr);
+        EXPECT_EQ(viewer->CurrentLevel()->SpawnedChunks.size(), length - 1);
+        EXPECT_EQ(stored->ProceduralLevelsData[1].Chunks.size(), length) << "the stored content stays whole";
+        scene.Clear();
+        Scene::SetActive(nullptr);
+    }
+}
+
 // The eight hand-made levels, then generated ones from both ends of the stored list.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelViewerWalk, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8, 23, 47));
 

@@ -25,6 +25,10 @@ void LevelViewer::Describe(engine::FieldTable<LevelViewer>& t) {
 }
 
 void LevelViewer::Awake() {
+    // The first-chunk rule edits the records it plays; this scene plays its own copy of the lists, so the
+    // stored content is whole again when the scene is loaded anew.
+    if (ProceduralLevels)
+        ProceduralLevels.Target = std::make_shared<StoredProceduralLevels>(*ProceduralLevels.Target);
     FillHost();
 }
 
