@@ -7,8 +7,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kObjectKeys[] = {"name", "active", "layer", "tag", "position", "rotation",
-                                       "scale", "components", "children", "template"};
+constexpr const char* kObjectKeys[] = {"name",     "active", "layer",      "tag",      "position",
+                                       "rotation", "scale",  "components", "children", "template"};
 
 bool IsObjectKey(const std::string& key) {
     for (const char* k : kObjectKeys)
@@ -26,8 +26,9 @@ GameObject* TreeBuilder::Build(const Json& entry, Transform* parent) {
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (!IsObjectKey(it.key())) {
             PathScope p(ctx, it.key());
-            ctx.Error("unknown key of an object; expected one of name, active, layer, tag, position, rotation, "
-                      "scale, components, children, template");
+            ctx.Error(
+                "unknown key of an object; expected one of name, active, layer, tag, position, rotation, "
+                "scale, components, children, template");
         }
     }
     if (entry.contains("template")) return BuildInstance(entry, parent);
@@ -93,10 +94,15 @@ void TreeBuilder::ApplyObjectKeys(GameObject* go, const Json& entry) {
     if (entry.contains("layer")) {
         PathScope p(ctx, "layer");
         const Json& v = entry["layer"];
-        int layer = v.is_string() ? LayerMask::NameToLayer(v.get<std::string>())
-                                  : (v.is_number_integer() ? v.get<int>() : -1);
-        if (layer < 0 || layer >= Layers::Count) ctx.Expected("a layer name or index", v);
-        else go->setLayer(layer);
+        int layer = -1;
+        if (v.is_string())
+            layer = LayerMask::NameToLayer(v.get<std::string>());
+        else if (v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() < Layers::Count)
+            layer = v.get<int>();
+        if (layer < 0 || layer >= Layers::Count)
+            ctx.Expected("a layer name or index", v);
+        else
+            go->setLayer(layer);
     }
     if (entry.contains("tag")) {
         PathScope p(ctx, "tag");
@@ -152,8 +158,10 @@ void TreeBuilder::BuildComponents(GameObject* go, const Json& list) {
             PathScope pe(ctx, "enabled");
             bool enabled = true;
             FieldCodec<bool>::Load(enabled, c["enabled"], ctx);
-            if (comp->IsBehaviour()) static_cast<Behaviour*>(comp)->setEnabled(enabled);
-            else ctx.Error(typeName + " has no enabled flag");
+            if (comp->IsBehaviour())
+                static_cast<Behaviour*>(comp)->setEnabled(enabled);
+            else
+                ctx.Error(typeName + " has no enabled flag");
         }
         LoadFields(*type->Fields, comp, c, ctx, typeName.c_str(), {"type", "enabled"});
     }

@@ -8,10 +8,13 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FieldContext.h"
@@ -22,7 +25,23 @@ namespace engine {
 class Component;
 class GameObject;
 
-enum class FieldKind { Bool, Int, Long, Float, Double, String, Enum, Vector, Color, Curve, Reference, Asset, Record, List, Other };
+enum class FieldKind {
+    Bool,
+    Int,
+    Long,
+    Float,
+    Double,
+    String,
+    Enum,
+    Vector,
+    Color,
+    Curve,
+    Reference,
+    Asset,
+    Record,
+    List,
+    Other
+};
 
 struct FieldFlags {
     bool IsRemote = false;
@@ -67,7 +86,9 @@ template <class T>
 class FieldTable;
 
 template <class T>
-concept Describable = requires(FieldTable<T>& t) { T::Describe(t); };
+concept Describable = requires(FieldTable<T>& t) {
+    T::Describe(t);
+};
 
 // How a value type is written in JSON. Specialised per type below and in FieldCodecs.h.
 template <class T, class Enable = void>
@@ -79,7 +100,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::Values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::Values;
+};
 
 // The table of a describable class, built once.
 template <class T>
@@ -87,8 +110,8 @@ const FieldList& FieldsOf();
 
 // Loads every key of a JSON object into the fields of `owner`; unknown keys are errors. `skip` names keys
 // that the caller reads itself.
-void LoadFields(const FieldList& fields, void* owner, const Json& object, LoadContext& ctx, const char* className,
-                std::initializer_list<const char*> skip = {});
+void LoadFields(const FieldList& fields, void* owner, const Json& object, LoadContext& ctx,
+                const char* className, std::initializer_list<const char*> skip = {});
 Json SaveFields(const FieldList& fields, const void* owner, const SaveContext& ctx);
 void CopyFields(const FieldList& fields, const void* source, void* target, CloneContext& ctx);
 const FieldAccessor* FindField(const FieldList& fields, std::string_view name);
@@ -174,8 +197,7 @@ public:
     using Owner = detail::TableOwner<T>;
 
     template <class C, class V>
-        requires std::is_base_of_v<C, T>
-    FieldOptions Field(std::string name, V C::*member) {
+    requires std::is_base_of_v<C, T> FieldOptions Field(std::string name, V C::*member) {
         auto f = std::make_shared<detail::MemberField<Owner, C, V>>(member);
         f->Name = std::move(name);
         f->Kind = FieldCodec<V>::Kind;
@@ -187,8 +209,7 @@ public:
 
     // A method that the debug panel can invoke.
     template <class C>
-        requires std::is_base_of_v<C, T>
-    FieldOptions Action(std::string name, void (C::*method)()) {
+    requires std::is_base_of_v<C, T> FieldOptions Action(std::string name, void (C::*method)()) {
         auto f = std::make_shared<detail::ActionField<Owner, C>>(method);
         f->Name = std::move(name);
         f->Flags.IsConsoleAction = true;
@@ -198,7 +219,7 @@ public:
 
     // The fields of a base class, listed first.
     template <class Base>
-        requires std::is_base_of_v<Base, T> && std::is_same_v<detail::TableOwner<Base>, Owner>
+    requires std::is_base_of_v<Base, T> && std::is_same_v<detail::TableOwner<Base>, Owner>
     void Include() {
         const FieldList& base = FieldsOf<Base>();
         fields.insert(fields.end(), base.begin(), base.end());
@@ -227,34 +248,44 @@ struct FieldCodec<bool> {
     static std::string TypeName() { return "bool"; }
     static Json Save(const bool& v, const SaveContext&) { return v; }
     static void Load(bool& v, const Json& j, LoadContext& c) {
-        if (j.is_boolean()) v = j.get<bool>();
-        else c.Expected("true or false", j);
+        if (j.is_boolean())
+            v = j.get<bool>();
+        else
+            c.Expected("true or false", j);
     }
     static void Copy(const bool& s, bool& d, CloneContext&) { d = s; }
 };
 
 template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-struct FieldCodec<I> {
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldCodec<I> {
     static constexpr FieldKind Kind = sizeof(I) > 4 ? FieldKind::Long : FieldKind::Int;
     static std::string TypeName() { return "integer"; }
     static Json Save(const I& v, const SaveContext&) { return v; }
     static void Load(I& v, const Json& j, LoadContext& c) {
-        if (j.is_number_integer()) v = j.get<I>();
-        else c.Expected("an integer", j);
+        if (!j.is_number_integer()) return c.Expected("an integer", j);
+        // JSON keeps non-negative integers unsigned and negative ones signed; either must fit the field.
+        const bool fits = j.is_number_unsigned() ? std::in_range<I>(j.get<std::uint64_t>())
+                                                 : std::in_range<I>(j.get<std::int64_t>());
+        if (!fits)
+            return c.Expected("an integer from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+                                  std::to_string(std::numeric_limits<I>::max()),
+                              j);
+        v = j.get<I>();
     }
     static void Copy(const I& s, I& d, CloneContext&) { d = s; }
 };
 
 template <class F>
-    requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldCodec<F> {
     static constexpr FieldKind Kind = sizeof(F) > 4 ? FieldKind::Double : FieldKind::Float;
     static std::string TypeName() { return "number"; }
     static Json Save(const F& v, const SaveContext&) { return v; }
     static void Load(F& v, const Json& j, LoadContext& c) {
-        if (j.is_number()) v = j.get<F>();
-        else c.Expected("a number", j);
+        if (j.is_number())
+            v = j.get<F>();
+        else
+            c.Expected("a number", j);
     }
     static void Copy(const F& s, F& d, CloneContext&) { d = s; }
 };
@@ -265,8 +296,10 @@ struct FieldCodec<std::string> {
     static std::string TypeName() { return "string"; }
     static Json Save(const std::string& v, const SaveContext&) { return v; }
     static void Load(std::string& v, const Json& j, LoadContext& c) {
-        if (j.is_string()) v = j.get<std::string>();
-        else c.Expected("a string", j);
+        if (j.is_string())
+            v = j.get<std::string>();
+        else
+            c.Expected("a string", j);
     }
     static void Copy(const std::string& s, std::string& d, CloneContext&) { d = s; }
 };
@@ -305,8 +338,7 @@ struct FieldCodec<E> {
 };
 
 template <Describable R>
-    requires(!std::is_base_of_v<Component, R>)
-struct FieldCodec<R> {
+requires(!std::is_base_of_v<Component, R>) struct FieldCodec<R> {
     static constexpr FieldKind Kind = FieldKind::Record;
     static std::string TypeName() { return "an object"; }
     static Json Save(const R& v, const SaveContext& ctx) { return SaveFields(FieldsOf<R>(), &v, ctx); }
@@ -343,8 +375,8 @@ struct FieldCodec<std::vector<V>> {
 
 }  // namespace engine
 
-#define TIPSY_ENUM_NAMES(E, ...)                                           \
-    template <>                                                            \
-    struct engine::EnumNames<E> {                                          \
+#define TIPSY_ENUM_NAMES(E, ...)                                             \
+    template <>                                                              \
+    struct engine::EnumNames<E> {                                            \
         static constexpr std::pair<E, const char*> Values[] = {__VA_ARGS__}; \
     }

@@ -131,13 +131,16 @@ TEST_F(TemplateTest, InstantiateCopiesFieldsAndRemapsInnerReferences) {
     // References point into each copy, never into the prototype or the other copy.
     GameObject* arrowA = a->transform()->Find("Floor/Arrow")->gameObject();
     EXPECT_EQ(h->Target.get(), arrowA);
-    EXPECT_EQ(h->Peer.get(), a->transform()->Find("Floor")->gameObject()->GetComponent<demo::SpecialHolder>());
+    EXPECT_EQ(h->Peer.get(),
+              a->transform()->Find("Floor")->gameObject()->GetComponent<demo::SpecialHolder>());
     ASSERT_EQ(h->Points.size(), 2u);
     EXPECT_EQ(h->Points[0].get(), a->transform());
     EXPECT_EQ(h->Points[1].get(), arrowA->transform());
-    EXPECT_EQ(b->GetComponent<demo::Holder>()->Target.get(), b->transform()->Find("Floor/Arrow")->gameObject());
+    EXPECT_EQ(b->GetComponent<demo::Holder>()->Target.get(),
+              b->transform()->Find("Floor/Arrow")->gameObject());
 
-    // Awake ran inside Instantiate for the active objects (a disabled behaviour wakes too); never for the prototype.
+    // Awake ran inside Instantiate for the active objects (a disabled behaviour wakes too); never for the
+    // prototype.
     EXPECT_EQ(h->AwakeCount, 1);
     auto* special = a->transform()->Find("Floor")->gameObject()->GetComponent<demo::SpecialHolder>();
     EXPECT_TRUE(special->Extra);
@@ -160,9 +163,11 @@ TEST_F(TemplateTest, SaveLoadRoundTripIsStable) {
 }
 
 TEST_F(TemplateTest, NestedTemplatesAndAssetReferences) {
-    Write("props/crate.json", R"({"name": "Crate", "components": [{"type": "Holder", "Target": {"ref": "Lid"}}],
+    Write("props/crate.json",
+          R"({"name": "Crate", "components": [{"type": "Holder", "Target": {"ref": "Lid"}}],
                                   "children": [{"name": "Lid"}]})");
-    Write("chunks/yard.json", R"({"name": "Yard", "components": [{"type": "Holder", "Spawn": "props/crate.json",
+    Write("chunks/yard.json",
+          R"({"name": "Yard", "components": [{"type": "Holder", "Spawn": "props/crate.json",
                                    "Target": {"ref": "Box/Lid"}}],
                                   "children": [{"template": "props/crate.json", "name": "Box", "position": [2, 0, 0]}]})");
     auto yard = Template::Load("chunks/yard.json");
@@ -203,20 +208,25 @@ TEST_F(TemplateTest, BrokenFilesAreRefusedWithFileAndPath) {
          "t.json: /components/0/Where: expected one of Left, Right, got string \"left\""},
         {R"({"components": [{"type": "Holder", "Target": {"ref": "Missing/Child"}}]})",
          "t.json: /components/0/Target: no object at path \"Missing/Child\" in this template"},
-        {R"({"components": [{"type": "Holder", "Peer": {"ref": "."}}], "children": [{"name": "X"}]})", nullptr},
+        {R"({"components": [{"type": "Holder", "Peer": {"ref": "."}}], "children": [{"name": "X"}]})",
+         nullptr},
         {R"({"children": [{"name": "X", "components": [{"type": "Holder", "Peer": {"ref": "."}}]}]})",
          "t.json: /children/0/components/0/Peer: object \".\" has no Holder"},
         {R"({"components": [{"type": "Holder", "Peer": {"ref": "Plain"}}], "children": [{"name": "Plain"}]})",
          "t.json: /components/0/Peer: object \"Plain\" has no Holder"},
         {R"({"children": [{"name": "B", "position": [1, 2]}]})",
          "t.json: /children/0/position: expected [x, y, z], got list [1,2]"},
+        {R"({"components": [{"type": "Holder", "Count": 3000000000}]})",
+         "t.json: /components/0/Count: expected an integer from -2147483648 to 2147483647, got 3000000000"},
         {R"({"layer": "Nowhere"})", "t.json: /layer: expected a layer name or index, got string \"Nowhere\""},
+        {R"({"layer": 4294967299})", "t.json: /layer: expected a layer name or index, got 4294967299"},
         {R"({"colour": "#fff"})", "t.json: /colour: unknown key of an object"},
         {R"({"components": [{"type": "Holder", "Move": {"Time": 1, "Ease": "Linear"}}]})",
          "t.json: /components/0/Move/Ease: unknown field of record; expected one of: Time, Loops"},
         {R"({"components": [{"type": "Holder", "Order": [1, 2.5]}]})",
          "t.json: /components/0/Order/1: expected an integer, got 2.5"},
-        {R"({"components": [{"type": "Holder", "Tint": "#GG0000"}]})", "t.json: /components/0/Tint: expected a colour"},
+        {R"({"components": [{"type": "Holder", "Tint": "#GG0000"}]})",
+         "t.json: /components/0/Tint: expected a colour"},
         {R"({"components": [{"type": "Holder", "Spawn": "props/none.json"}]})",
          "t.json: /components/0/Spawn: in \"props/none.json\": props/none.json: cannot open"},
     };
@@ -235,13 +245,15 @@ TEST_F(TemplateTest, BrokenFilesAreRefusedWithFileAndPath) {
 
 TEST_F(TemplateTest, EveryErrorIsReportedNotOnlyTheFirst) {
     std::vector<std::string> errors;
-    auto tpl = FromText(R"({"components": [{"type": "Holder", "Count": "x", "Speed": "y"}], "bad": 1})", errors);
+    auto tpl =
+        FromText(R"({"components": [{"type": "Holder", "Count": "x", "Speed": "y"}], "bad": 1})", errors);
     EXPECT_FALSE(tpl);
     EXPECT_EQ(errors.size(), 3u);
 }
 
 TEST_F(TemplateTest, ABrokenSceneAddsNothingAndLogs) {
-    Write("scenes/bad.json", R"({"objects": [{"name": "Ok"}, {"name": "Bad", "components": [{"type": "Nope"}]}]})");
+    Write("scenes/bad.json",
+          R"({"objects": [{"name": "Ok"}, {"name": "Bad", "components": [{"type": "Nope"}]}]})");
     EXPECT_FALSE(LoadScene("scenes/bad.json", scene));
     EXPECT_TRUE(scene.Objects().empty());
     EXPECT_TRUE(log.Contains("scenes/bad.json: /objects/1/components/0/type: unknown component \"Nope\""));
