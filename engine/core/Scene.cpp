@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -46,8 +47,12 @@ bool Scene::Exists(const Scene* scene) {
     return std::find(LiveScenes().begin(), LiveScenes().end(), scene) != LiveScenes().end();
 }
 
-Scene* Scene::Active() { return activeScene; }
-void Scene::SetActive(Scene* scene) { activeScene = scene; }
+Scene* Scene::Active() {
+    return activeScene;
+}
+void Scene::SetActive(Scene* scene) {
+    activeScene = scene;
+}
 
 // ---- objects ----
 
@@ -70,7 +75,8 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     return go;
 }
 
-GameObject* Scene::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Scene::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
     Placement at{position, rotation};
     return Clone(original, parent, false, &at);
 }
@@ -98,7 +104,8 @@ GameObject* Scene::Clone(const GameObject* original, Transform* parent, bool kee
     // First pass: every object and component, with the tree's shape and placement.
     CloneContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
-    std::function<GameObject*(const GameObject*, Transform*)> build = [&](const GameObject* src, Transform* p) {
+    std::function<GameObject*(const GameObject*, Transform*)> build = [&](const GameObject* src,
+                                                                          Transform* p) {
         GameObject* dst = NewObject(src->name());
         dst->objectLayer = src->objectLayer;
         dst->objectTag = src->objectTag;
@@ -118,7 +125,8 @@ GameObject* Scene::Clone(const GameObject* original, Transform* parent, bool kee
             Component* copy = dst->AddComponent(type, type.Create());
             if (!copy) continue;
             if (c->IsBehaviour())
-                static_cast<Behaviour*>(copy)->enabledFlag = static_cast<const Behaviour*>(c.get())->enabledFlag;
+                static_cast<Behaviour*>(copy)->enabledFlag =
+                    static_cast<const Behaviour*>(c.get())->enabledFlag;
             ctx.Add(c.get(), copy);
             pairs.emplace_back(c.get(), copy);
         }
@@ -210,9 +218,10 @@ void Scene::RunActivation(std::vector<Component*>& batch) {
         if (!c || c->destroyRequested || !c->gameObject()->activeInTree) continue;
         if (!c->awoken) {
             c->awoken = true;
-            c->Awake();
+            Guarded(c, "Awake", [c] { c->Awake(); });
         }
-        if (ref && c->gameObject()->activeInTree && (!c->IsBehaviour() || static_cast<Behaviour*>(c)->enabled()))
+        if (ref && c->gameObject()->activeInTree &&
+            (!c->IsBehaviour() || static_cast<Behaviour*>(c)->enabled()))
             Enable(c);
     }
 }
@@ -222,14 +231,14 @@ void Scene::Enable(Component* c) {
     c->enabledCalled = true;
     AddToTickLists(c);
     if (!c->started) pendingStarts.emplace_back(c);
-    c->OnEnable();
+    Guarded(c, "OnEnable", [c] { c->OnEnable(); });
 }
 
 void Scene::Disable(Component* c) {
     if (!c->enabledCalled) return;
     c->enabledCalled = false;
     c->ticking = false;
-    c->OnDisable();
+    Guarded(c, "OnDisable", [c] { c->OnDisable(); });
 }
 
 // ---- per-phase lists ----
@@ -263,13 +272,13 @@ void Scene::CompactTickLists() {
     for (Component* c : dropped) c->inTickLists = false;
 }
 
-void Scene::Walk(TickList& list, void (Component::*method)()) {
+void Scene::Walk(TickList& list, void (Component::*method)(), const char* what) {
     list.Walking = true;
     const size_t n = list.Items.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list.Items[i];
         if (!c->ticking || !c->started) continue;
-        (c->*method)();
+        Guarded(c, what, [c, method] { (c->*method)(); });
     }
     list.Walking = false;
     for (Component* c : list.Pending)
@@ -293,7 +302,7 @@ void Scene::FlushStarts() {
             continue;
         }
         c->started = true;
-        c->Start();
+        Guarded(c, "Start", [c] { c->Start(); });
     }
 }
 
@@ -312,7 +321,7 @@ void Scene::RunFixedSteps(int maxSteps) {
     for (int i = 0; i < std::min(due, maxSteps); ++i) {
         Time::BeginFixedStep();
         FlushStarts();
-        Walk(fixedUpdates, &Component::FixedUpdate);
+        Walk(fixedUpdates, &Component::FixedUpdate, "FixedUpdate");
         RunHooks(ScenePhase::AfterFixedUpdate);
         Time::EndFixedStep();
     }
@@ -321,13 +330,13 @@ void Scene::RunFixedSteps(int maxSteps) {
 
 void Scene::RunUpdate() {
     FlushStarts();
-    Walk(updates, &Component::Update);
+    Walk(updates, &Component::Update, "Update");
     ResumeRoutines(false);
     RunHooks(ScenePhase::AfterUpdate);
 }
 
 void Scene::RunLateUpdate() {
-    Walk(lateUpdates, &Component::LateUpdate);
+    Walk(lateUpdates, &Component::LateUpdate, "LateUpdate");
     RunHooks(ScenePhase::AfterLateUpdate);
 }
 
@@ -336,7 +345,7 @@ void Scene::RunEndOfFrame() {
     ResumeRoutines(true);
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(endOfFrameCallbacks);
-    for (auto& cb : callbacks) cb();
+    for (auto& cb : callbacks) Guarded(nullptr, "An end-of-frame callback", cb);
     ApplyDestroys();
 }
 
@@ -358,10 +367,12 @@ void Scene::RunHooks(ScenePhase phase) {
     std::vector<std::function<void()>> due;
     for (auto& h : hooks)
         if (h.Phase == phase) due.push_back(h.Fn);
-    for (auto& fn : due) fn();
+    for (auto& fn : due) Guarded(nullptr, "A scene hook", fn);
 }
 
-void Scene::OnEndOfFrame(std::function<void()> callback) { endOfFrameCallbacks.push_back(std::move(callback)); }
+void Scene::OnEndOfFrame(std::function<void()> callback) {
+    endOfFrameCallbacks.push_back(std::move(callback));
+}
 
 void Scene::SetApplicationPaused(bool p) {
     paused = p;
@@ -371,17 +382,18 @@ void Scene::SetApplicationPaused(bool p) {
         for (auto& c : o->components) targets.emplace_back(c.get());
     }
     for (auto& ref : targets)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) c->OnApplicationPause(p);
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled())
+            Guarded(c, "OnApplicationPause", [c, p] { c->OnApplicationPause(p); });
 }
 
 // ---- routines ----
 
 RoutineId Scene::StartRoutine(Behaviour* owner, Routine routine) {
     if (!routine.Valid() || !owner || !owner->gameObject()->activeInHierarchy()) return 0;
-    auto r = std::make_unique<RunningRoutine>(RunningRoutine{nextRoutineId++, Ref<Behaviour>(owner), std::move(routine)});
+    auto r = std::make_unique<RunningRoutine>(
+        RunningRoutine{nextRoutineId++, Ref<Behaviour>(owner), std::move(routine)});
     RoutineId id = r->Id;
-    r->Body.Resume();
-    if (r->Body.Done()) return id;
+    if (!Guarded(owner, "A routine", [&r] { r->Body.Resume(); }) || r->Body.Done()) return id;
     auto& w = r->Body.CurrentWait();
     if (w.Kind == Routine::WaitKind::ScaledSeconds) w.Until = Time::time() + w.Seconds;
     if (w.Kind == Routine::WaitKind::RealSeconds) w.Until = Time::realtimeSinceStartup() + w.Seconds;
@@ -401,7 +413,8 @@ void Scene::StopRoutines(const Behaviour* owner) {
 }
 
 size_t Scene::RunningRoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines.begin(), routines.end(), [](auto& r) { return !r->Stopped; }));
+    return static_cast<size_t>(
+        std::count_if(routines.begin(), routines.end(), [](auto& r) { return !r->Stopped; }));
 }
 
 void Scene::ResumeRoutines(bool endOfFrame) {
@@ -419,20 +432,28 @@ void Scene::ResumeRoutines(bool endOfFrame) {
         auto& w = r->Body.CurrentWait();
         bool due = false;
         switch (w.Kind) {
-            case Routine::WaitKind::EndOfFrame: due = endOfFrame; break;
-            case Routine::WaitKind::NextFrame: due = !endOfFrame && frame > w.Seconds; break;
-            case Routine::WaitKind::ScaledSeconds: due = !endOfFrame && now >= w.Until; break;
-            case Routine::WaitKind::RealSeconds: due = !endOfFrame && real >= w.Until; break;
+            case Routine::WaitKind::EndOfFrame:
+                due = endOfFrame;
+                break;
+            case Routine::WaitKind::NextFrame:
+                due = !endOfFrame && frame > w.Seconds;
+                break;
+            case Routine::WaitKind::ScaledSeconds:
+                due = !endOfFrame && now >= w.Until;
+                break;
+            case Routine::WaitKind::RealSeconds:
+                due = !endOfFrame && real >= w.Until;
+                break;
         }
         if (!due) continue;
-        r->Body.Resume();
-        if (r->Body.Done()) {
+        if (!Guarded(owner, "A routine", [r] { r->Body.Resume(); }) || r->Body.Done()) {
             r->Stopped = true;
             continue;
         }
         auto& next = r->Body.CurrentWait();
         if (next.Kind == Routine::WaitKind::ScaledSeconds) next.Until = Time::time() + next.Seconds;
-        if (next.Kind == Routine::WaitKind::RealSeconds) next.Until = Time::realtimeSinceStartup() + next.Seconds;
+        if (next.Kind == Routine::WaitKind::RealSeconds)
+            next.Until = Time::realtimeSinceStartup() + next.Seconds;
         next.Seconds = frame;
     }
     std::erase_if(routines, [](auto& r) { return r->Stopped; });
@@ -503,7 +524,7 @@ void Scene::DestroyNow(GameObject* object) {
             for (auto& c : go->components) {
                 if (!c->awoken) continue;
                 c->awoken = false;
-                c->OnDestroy();
+                Guarded(c.get(), "OnDestroy", [&c] { c->OnDestroy(); });
             }
         }
     }
@@ -533,7 +554,7 @@ void Scene::DestroyComponentNow(Component* c) {
         Disable(c);
         if (c->awoken) {
             c->awoken = false;
-            c->OnDestroy();
+            Guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
         }
     }
     c->ticking = false;
@@ -603,7 +624,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return s.Instantiate(original, parent);
 }
 
-GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     Scene& s = parent ? *parent->gameObject()->scene() : RequireActive();
     return s.Instantiate(original, position, rotation, parent);
 }

@@ -128,7 +128,7 @@ private:
     void Disable(Component* c);
     void RunActivation(std::vector<Component*>& batch);
     void FlushStarts();
-    void Walk(TickList& list, void (Component::*method)());
+    void Walk(TickList& list, void (Component::*method)(), const char* what);
     void AddToTickLists(Component* c);
     void CompactTickLists();
     void ApplyDestroys();

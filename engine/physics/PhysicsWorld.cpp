@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
@@ -1004,13 +1005,13 @@ struct PhysicsWorld::Impl {
                     if (!c || !c->isActiveAndEnabled() || !e.Other) continue;
                     switch (e.Type) {
                         case Event::Kind::TriggerEnter:
-                            c->OnTriggerEnter(other);
+                            Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(other); });
                             break;
                         case Event::Kind::TriggerExit:
-                            c->OnTriggerExit(other);
+                            Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(other); });
                             break;
                         case Event::Kind::CollisionEnter:
-                            c->OnCollisionEnter(collision);
+                            Guarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
                             break;
                     }
                 }

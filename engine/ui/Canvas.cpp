@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISystem.h"
@@ -16,9 +17,6 @@ TIPSY_ENUM_NAMES(engine::CanvasScaler::ScaleMode,
                  {engine::CanvasScaler::ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"});
 
 namespace engine {
-namespace {
-Vector2 screenSize{540, 960};
-}
 
 void Canvas::Describe(FieldTable<Canvas>& t) {
     t.Field("renderMode", &Canvas::renderMode);
@@ -32,11 +30,14 @@ const Camera* Canvas::OverlayCamera() const {
     return camera && camera->isActiveAndEnabled() ? camera : nullptr;
 }
 
+// The canvases cover the game's picture, whose size the frame driver keeps in Screen.
 void Canvas::SetScreenSize(Vector2 pixels) {
-    screenSize = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
+    Screen::SetSize(std::max(1, static_cast<int>(std::lround(pixels.x))),
+                    std::max(1, static_cast<int>(std::lround(pixels.y))));
 }
 Vector2 Canvas::ScreenSize() {
-    return screenSize;
+    return {static_cast<float>(std::max(1, Screen::width())),
+            static_cast<float>(std::max(1, Screen::height()))};
 }
 
 void Canvas::Awake() {
@@ -52,12 +53,13 @@ void Canvas::DrawOverlay(OverlayBatch& batch) {
 
 float Canvas::ScaleFactor() const {
     auto* scaler = GetComponent<CanvasScaler>();
-    return scaler ? scaler->ComputeScaleFactor(screenSize) : 1.0f;
+    return scaler ? scaler->ComputeScaleFactor(ScreenSize()) : 1.0f;
 }
 
 Vector2 Canvas::CanvasSize() const {
     float f = ScaleFactor();
-    return {screenSize.x / f, screenSize.y / f};
+    const Vector2 screen = ScreenSize();
+    return {screen.x / f, screen.y / f};
 }
 
 void CanvasScaler::Describe(FieldTable<CanvasScaler>& t) {

@@ -22,7 +22,8 @@ public:
 
     static void Describe(FieldTable<Canvas>& t);
 
-    // The drawable size in pixels, shared by every canvas; the app sets it on start-up and on resize.
+    // The game's picture in pixels (Screen's size, which the frame driver keeps up to date), shared by every
+    // canvas. Setting it sets Screen's size (tests and tools without a driver).
     static void SetScreenSize(Vector2 pixels);
     static Vector2 ScreenSize();
 

@@ -1,6 +1,6 @@
 // The frame drivers: a headless run plays the sandbox without ever starting SDL (no video, no GL); the
-// window driver pauses the game on focus loss, letterboxes a resized window to the portrait picture and
-// writes F12 screenshots into the data directory.
+// window driver pauses the game on focus loss, letterboxes a resized window to the portrait picture (which
+// the canvases cover) and writes F12 screenshots into the data directory.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -20,6 +20,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/WaveDistortionEffect.h"
+#include "engine/ui/Canvas.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -124,6 +125,16 @@ TEST_F(DriverTest, AResizedWindowKeepsThePortraitPictureAndLetterboxesTheRest) {
     EXPECT_EQ(Screen::width(), 540);
     EXPECT_EQ(Screen::height(), 960);
     EXPECT_EQ(driver.backend()->ScreenTarget().ViewportY, 120);
+
+    // Canvases follow the picture: at twice the size they are scaled twice as much.
+    auto* hud = scene.CreateGameObject("Hud")->AddComponent<Canvas>();
+    hud->gameObject()->AddComponent<CanvasScaler>();
+    SDL_SetWindowSize(driver.window()->handle(), 1080, 1920);
+    Push(SDL_WINDOWEVENT_SIZE_CHANGED, driver.window()->handle());
+    ASSERT_TRUE(driver.Frame());
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(1080, 1920));
+    EXPECT_FLOAT_EQ(hud->ScaleFactor(), 1.0f);
+    EXPECT_EQ(hud->CanvasSize(), Vector2(1080, 1920));
 }
 
 TEST_F(DriverTest, MouseTouchAndKeysFromSdlSteerTheSandboxJoystick) {

@@ -1,8 +1,13 @@
-// The scene's lifecycle: order of calls, inactive objects, execution order, deferred destruction, Ref.
+// The scene's lifecycle: order of calls, inactive objects, execution order, deferred destruction, Ref, and
+// callbacks that throw.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "tests/support/SceneFixture.h"
 
@@ -30,12 +35,28 @@ public:
 class EarlyProbe : public Probe {};
 class LateProbe : public Probe {};
 
+// Throws from Start and Update, and from a routine it starts.
+class Thrower : public Behaviour {
+public:
+    void Start() override {
+        StartRoutine(Fails());
+        throw std::runtime_error("no start");
+    }
+    void Update() override { throw std::runtime_error("boom"); }
+    Routine Fails() {
+        co_yield WaitForNextFrame{};
+        rec.Add("routine resumed");
+        throw std::logic_error("routine broke");
+    }
+};
+
 // Ticks nothing: must not appear in any per-phase list.
 class Quiet : public Behaviour {};
 
 }  // namespace
 
 TIPSY_COMPONENT(Probe);
+TIPSY_COMPONENT(Thrower);
 TIPSY_COMPONENT(EarlyProbe, {.ExecutionOrder = -100});
 TIPSY_COMPONENT(LateProbe, {.ExecutionOrder = 100});
 
@@ -91,8 +112,8 @@ TEST_F(SceneLifecycle, DisabledBehaviourAwakesButDoesNotEnableOrTick) {
     rec.Clear();
     p->setEnabled(true);
     Step(1, 0.01f);
-    EXPECT_EQ(rec.Calls,
-              (std::vector<std::string>{"P.OnEnable", "P.Start", "P.FixedUpdate", "P.Update", "P.LateUpdate"}));
+    EXPECT_EQ(rec.Calls, (std::vector<std::string>{"P.OnEnable", "P.Start", "P.FixedUpdate", "P.Update",
+                                                   "P.LateUpdate"}));
 }
 
 TEST_F(SceneLifecycle, ExecutionOrderAppliesAcrossObjects) {
@@ -106,6 +127,29 @@ TEST_F(SceneLifecycle, ExecutionOrderAppliesAcrossObjects) {
         if (c.ends_with(".Update")) updates.push_back(c);
     EXPECT_EQ(updates, (std::vector<std::string>{"early.Update", "mid.Update", "late.Update"}));
     EXPECT_EQ(rec.Calls.front(), "early.Start");
+}
+
+TEST_F(SceneLifecycle, ACallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
+    scene.CreateGameObject("Bad")->AddComponent<Thrower>();
+    AddProbe(scene.CreateGameObject("Good"), "G");
+    scene.OnEndOfFrame([] { throw std::runtime_error("late"); });
+    scene.OnEndOfFrame([] { rec.Add("second end-of-frame callback"); });
+    rec.Clear();
+    Step(1, 0.004f);  // short frames: no fixed step yet
+    EXPECT_EQ(rec.Calls, (std::vector<std::string>{"G.Start", "G.Update", "G.LateUpdate",
+                                                   "second end-of-frame callback"}));
+    EXPECT_TRUE(log.Contains("Start of Thrower on \"Bad\" threw: no start"));
+    EXPECT_TRUE(log.Contains("Update of Thrower on \"Bad\" threw: boom"));
+    EXPECT_TRUE(log.Contains("An end-of-frame callback threw: late"));
+
+    log.Clear();
+    rec.Clear();
+    Step(2, 0.004f);
+    EXPECT_EQ(rec.Calls, (std::vector<std::string>{"G.Update", "routine resumed", "G.LateUpdate", "G.Update",
+                                                   "G.LateUpdate"}));
+    EXPECT_TRUE(log.Contains("A routine of Thrower on \"Bad\" threw: routine broke"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 3) << "Update throws every frame; the broken routine is gone";
+    EXPECT_EQ(scene.RunningRoutineCount(), 0u);
 }
 
 TEST_F(SceneLifecycle, FixedUpdateRunsOnTheFixedStep) {

@@ -2,6 +2,8 @@
 // the disabled scheduler, Cancel, and frame-delayed callbacks at the end of the frame.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "framework/flow/GameScheduler.h"
 #include "tests/support/SceneFixture.h"
 
@@ -84,6 +86,18 @@ TEST_F(SchedulerTest, EventsDueInTheSameFrameRunInReverseOrder) {
     EXPECT_EQ(ran.back(), "D");
 }
 
+TEST_F(SchedulerTest, ACallbackThatThrowsEndsTheWalkAndTheRestRunNextFrame) {
+    GameScheduler::Schedule(0.1f, Note("A"));
+    GameScheduler::Schedule(0.1f, [] { throw std::runtime_error("broken callback"); });
+    GameScheduler::Schedule(0.1f, Note("C"));
+    Step(1, 0.11f);
+    EXPECT_EQ(ran, std::vector<std::string>{"C"});
+    EXPECT_TRUE(log.Contains(
+        "Update of GameScheduler on \"(singleton) Classes.Core.GameScheduler\" threw: broken callback"));
+    Step(1, 0.01f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"C", "A"})) << "the thrown event is gone, the one after it runs";
+}
+
 TEST_F(SchedulerTest, EventsScheduledDuringTheWalkWaitForALaterFrame) {
     GameScheduler::Schedule(0.01f, [this] {
         ran.push_back("first");
@@ -132,8 +146,9 @@ TEST_F(SchedulerTest, DisablingDropsEventsAndNewOnesUntilReenabled) {
     EXPECT_EQ(GameScheduler::Schedule(0.1f, Note("dropped")), nullptr);
     EXPECT_EQ(GameScheduler::Schedule(0, Note("dropped-now")), nullptr);
     // The one-argument form has no disabled check: stored, runs once enabled again.
-    GameScheduler::Schedule(0.1f, [this](const std::any& v) { ran.push_back(std::any_cast<std::string>(v)); },
-                            std::string("arg"));
+    GameScheduler::Schedule(
+        0.1f, [this](const std::any& v) { ran.push_back(std::any_cast<std::string>(v)); },
+        std::string("arg"));
     StepSeconds(0.3f);
     EXPECT_TRUE(ran.empty());
     GameScheduler::Instance()->setEnabled(true);
