@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/FieldCodecs.h"
+#include "engine/render/MaterialJson.h"
 
-TIPSY_ENUM_NAMES(engine::Image::Type, {engine::Image::Type::Simple, "Simple"}, {engine::Image::Type::Filled, "Filled"});
+TIPSY_ENUM_NAMES(engine::Image::Type, {engine::Image::Type::Simple, "Simple"},
+                 {engine::Image::Type::Filled, "Filled"});
 TIPSY_ENUM_NAMES(engine::UIFillMethod, {engine::UIFillMethod::Horizontal, "Horizontal"},
-                 {engine::UIFillMethod::Vertical, "Vertical"}, {engine::UIFillMethod::Radial360, "Radial360"});
+                 {engine::UIFillMethod::Vertical, "Vertical"},
+                 {engine::UIFillMethod::Radial360, "Radial360"});
 
 namespace engine {
 
@@ -20,6 +23,7 @@ void Image::Describe(FieldTable<Image>& t) {
     t.Field("cornerRadius", &Image::cornerRadius);
     t.Field("shadowSize", &Image::shadowSize);
     t.Field("shadowColor", &Image::shadowColor);
+    t.Field("sprite", &Image::sprite);
 }
 
 void Image::Emit(UIDrawList& list, float alpha) const {

@@ -15,10 +15,14 @@ void UIEventSystem::OnEnable() {
     consumerId = Input::AddPointerConsumer(PointerPriority::UI, [this](const PointerEvent& e) {
         Scene* scene = gameObject()->scene();
         switch (e.Phase) {
-            case PointerPhase::Down: return system.PointerDown(*scene, e.PointerId, e.Position);
+            case PointerPhase::Down:
+                return system.PointerDown(*scene, e.PointerId, e.Position);
             case PointerPhase::Up:
-            case PointerPhase::Cancel: return system.PointerUp(*scene, e.PointerId, e.Position);
-            case PointerPhase::Move: return system.IsPointerOverUI(e.PointerId);
+                return system.PointerUp(*scene, e.PointerId, e.Position);
+            case PointerPhase::Cancel:
+                return system.PointerUp(*scene, e.PointerId, e.Position, true);
+            case PointerPhase::Move:
+                return system.IsPointerOverUI(e.PointerId);
         }
         return false;
     });

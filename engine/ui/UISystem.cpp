@@ -87,14 +87,16 @@ bool UISystem::PointerDown(Scene& scene, int pointerId, Vector2 p) {
     auto* down = FindHandler<IPointerDownHandler>(hit->gameObject());
     auto* click = FindHandler<IPointerClickHandler>(hit->gameObject());
     // The press belongs to whoever handles down, else whoever handles the click.
-    if (auto* c = dynamic_cast<Component*>(down)) e.pointerPress = c->gameObject();
-    else if (auto* cc = dynamic_cast<Component*>(click)) e.pointerPress = cc->gameObject();
+    if (auto* c = dynamic_cast<Component*>(down))
+        e.pointerPress = c->gameObject();
+    else if (auto* cc = dynamic_cast<Component*>(click))
+        e.pointerPress = cc->gameObject();
     if (down) down->OnPointerDown(e);
     presses[pointerId] = e;
     return true;
 }
 
-bool UISystem::PointerUp(Scene& scene, int pointerId, Vector2 p) {
+bool UISystem::PointerUp(Scene& scene, int pointerId, Vector2 p, bool cancelled) {
     auto it = presses.find(pointerId);
     if (it == presses.end()) return false;
     PointerEventData e = it->second;
@@ -103,6 +105,7 @@ bool UISystem::PointerUp(Scene& scene, int pointerId, Vector2 p) {
     GameObject* pressed = e.pointerPress.get();
     if (!pressed) return true;
     if (auto* up = FindHandler<IPointerUpHandler>(pressed)) up->OnPointerUp(e);
+    if (cancelled) return true;  // the press ends, but nothing was chosen
     Graphic* hit = Raycast(scene, p);
     e.pointerCurrentRaycast = hit ? hit->gameObject() : nullptr;
     auto* click = hit ? FindHandler<IPointerClickHandler>(hit->gameObject()) : nullptr;

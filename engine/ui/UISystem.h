@@ -30,7 +30,8 @@ public:
 
     // Pointer input, screen pixels with y up. Each returns whether the UI took the pointer.
     bool PointerDown(Scene& scene, int pointerId, Vector2 screenYUp);
-    bool PointerUp(Scene& scene, int pointerId, Vector2 screenYUp);
+    // A cancelled press (the window lost focus) ends without a click.
+    bool PointerUp(Scene& scene, int pointerId, Vector2 screenYUp, bool cancelled = false);
     bool IsPointerOverUI(int pointerId) const { return presses.count(pointerId) > 0; }
 
 private:

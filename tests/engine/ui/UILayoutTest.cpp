@@ -1,11 +1,13 @@
-// UI layout, the scaler, hit testing and pointer routing.
+// UI layout, the scaler, hit testing and pointer routing (a cancelled press clicks nothing).
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISystem.h"
 #include "tests/support/SceneFixture.h"
 
@@ -20,8 +22,8 @@ protected:
         go->AddComponent<CanvasScaler>();
         return go;
     }
-    RectTransform* MakeRect(GameObject* parent, const std::string& name, Vector2 aMin, Vector2 aMax, Vector2 pivot,
-                            Vector2 pos, Vector2 size) {
+    RectTransform* MakeRect(GameObject* parent, const std::string& name, Vector2 aMin, Vector2 aMax,
+                            Vector2 pivot, Vector2 pos, Vector2 size) {
         GameObject* go = scene.CreateGameObject(name, parent->transform());
         auto* rt = go->AddComponent<RectTransform>();
         rt->anchorMin = aMin;
@@ -61,7 +63,8 @@ TEST_F(UITest, AnchorsAndPivotsPlaceRectangles) {
         EXPECT_NEAR(r.height, c.expected.height, 1e-3f);
     }
     // A child of a scaled parent scales with it around the parent's pivot.
-    RectTransform* parent = MakeRect(canvas, "P", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    RectTransform* parent =
+        MakeRect(canvas, "P", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
     parent->transform()->setLocalScale({2, 2, 1});
     RectTransform* child = MakeRect(parent->gameObject(), "C", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50});
     auto corners = child->GetWorldCorners();
@@ -78,10 +81,10 @@ TEST_F(UITest, ScalerAtThreeWindowSizes) {
         float match, factor;
     };
     const Case cases[] = {
-        {{540, 960}, 0, 0.5f},      // the default window: half the reference
-        {{1080, 1920}, 0, 1.0f},    // the reference itself
-        {{1080, 1080}, 0, 1.0f},    // square, matching width
-        {{1080, 1080}, 1, 0.5625f}, // square, matching height
+        {{540, 960}, 0, 0.5f},       // the default window: half the reference
+        {{1080, 1920}, 0, 1.0f},     // the reference itself
+        {{1080, 1080}, 0, 1.0f},     // square, matching width
+        {{1080, 1080}, 1, 0.5625f},  // square, matching height
         {{720, 1600}, 0.5f, std::sqrt((720.0f / 1080) * (1600.0f / 1920))},  // log blend
     };
     for (const Case& k : cases) {
@@ -135,6 +138,22 @@ TEST_F(UITest, ButtonsClickOnReleaseOverThemselvesAndRespectInteractable) {
     // A press on empty screen is not the UI's: it goes on to the joystick.
     EXPECT_FALSE(ui.PointerDown(scene, 2, {900, 1500}));
     EXPECT_FALSE(ui.PointerUp(scene, 2, {900, 1500}));
+}
+
+TEST_F(UITest, APressCancelledByFocusLossDoesNotClick) {
+    GameObject* canvas = MakeCanvas();
+    auto* button = MakeImage(canvas, "Play", {100, 100, 300, 180})->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->AddListener([&] { ++clicks; });
+    Input::Reset();
+    ASSERT_TRUE(scene.FindObjectOfType<UIEventSystem>());
+    Input::PointerDown(1, {150, 150});
+    Input::CancelPointers();
+    EXPECT_EQ(clicks, 0);
+    Input::PointerDown(1, {150, 150});
+    Input::PointerUp(1, {150, 150});
+    EXPECT_EQ(clicks, 1) << "a real release over the button still clicks";
+    Input::Reset();
 }
 
 TEST_F(UITest, DrawListFollowsOrderAlphaAndFill) {
