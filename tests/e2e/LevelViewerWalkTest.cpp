@@ -1,6 +1,7 @@
 // The level viewer headless: its walker walks every hand-made level and a few stored generated ones from the
 // spawn connection to the finish mark, reporting each chunk change; the level keeps at most three chunks
-// active around him, the water tiles follow the camera, and nothing logs an error on the way.
+// active around him, the water tiles follow the camera, and nothing logs an error on the way. The keys steer
+// him, and a generated level's stored record stays whole from one scene to the next.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,8 +9,10 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Asset.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/levels/Chunk.h"
 #include "game/levels/ChunkConnection.h"
 #include "game/levels/Level.h"
@@ -80,6 +83,51 @@ TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
     }
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0) << viewer->Showing();
 
+    scene.Clear();
+    Scene::SetActive(nullptr);
+}
+
+// Whether some active chunk's floor lies under the position, on the ground plane.
+bool OverAFloor(const Level& level, Vector3 p) {
+    for (const auto& chunk : level.SpawnedChunks) {
+        if (!chunk->gameObject()->activeInHierarchy() || !chunk->Floor()) continue;
+        Bounds b = chunk->Floor()->bounds();
+        if (p.x >= b.min().x && p.x <= b.max().x && p.z >= b.min().z && p.z <= b.max().z) return true;
+    }
+    return false;
+}
+
+TEST_F(LevelViewerWalk, TheKeysSteerTheWalkerWhoStaysOnTheFloorsAndTheAutopilotTakesOverAgain) {
+    LogCapture log;
+    Scene scene;
+    HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 30.0f});
+    Scene::SetActive(&scene);
+    ASSERT_TRUE(LoadScene("scenes/levels.json", scene));
+    driver.Attach(scene);
+    driver.Frame();
+    auto* viewer = scene.FindObjectOfType<LevelViewer>();
+    auto* walker = scene.FindObjectOfType<ViewerWalker>();
+    ASSERT_TRUE(viewer && walker && viewer->CurrentLevel());
+    const Level& level = *viewer->CurrentLevel();
+    auto hold = [&](KeyCode key, float seconds) {
+        Input::SetKey(key, true);
+        for (int i = 0; i < static_cast<int>(seconds * 30); ++i) driver.Frame();
+        Input::SetKey(key, false);
+    };
+
+    const Vector3 start = walker->transform()->position();
+    hold(KeyCode::D, 1.0f);
+    EXPECT_GT(walker->transform()->position().x, start.x + 1.0f) << "D walks him towards +X";
+    EXPECT_NEAR(walker->transform()->eulerAngles().y, 90, 5);
+    hold(KeyCode::A, 15.0f);  // far more than any floor is wide
+    EXPECT_TRUE(OverAFloor(level, walker->transform()->position())) << "he stops at the edge of the floor";
+    EXPECT_FALSE(walker->IsFinished());
+
+    for (int frame = 0; frame < 30 * 120 && !walker->IsFinished(); ++frame) driver.Frame();
+    EXPECT_TRUE(walker->IsFinished()) << "let go, the autopilot walks on to the finish mark";
+    EXPECT_EQ(level.CurrentActiveChunkIndex, static_cast<int>(level.SpawnedChunks.size()) - 1);
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    Input::Reset();
     scene.Clear();
     Scene::SetActive(nullptr);
 }

@@ -608,12 +608,24 @@ def write_viewer_scene():
         obj("Walker", position=(0, 12.4, 0), components=[
             {"type": "MeshFilter", "Mesh": {"shape": "Capsule", "radius": 0.35, "height": 1.8}},
             {"type": "MeshRenderer", "Materials": [material("purple")]},
-            {"type": "ViewerWalker"},
+            {"type": "ViewerWalker", "Joystick": {"ref": "Joystick"}},
             {"type": "Outline", "OutlineColor": "#FFFFFF", "OutlineWidth": 5}],
             children=[obj("Head", position=(0, 1.15, 0), components=mesh("Sphere", "skin", radius=0.3)),
                       obj("Nose", position=(0, 1.15, 0.3), components=mesh("Sphere", "skin", radius=0.08, segments=6, rings=4))]),
+        joystick(),
         camera,
     ]})
+
+
+def joystick():
+    # The floating on-screen joystick the viewer's walker can be steered with, as in the sandbox.
+    handle = obj("Handle", components=[
+        {"type": "OverlaySprite", "Texture": "Disc", "Color": "#FFFFFFE6", "Size": [140, 140], "Order": 1}])
+    base = obj("Base", components=[
+        {"type": "OverlaySprite", "Texture": "Ring", "Color": "#FFFFFFB4", "Size": [300, 300]}], children=[handle])
+    return obj("Joystick", components=[{
+        "type": "Joystick", "DeadZone": 0.1, "Base": {"ref": "Joystick/Base"},
+        "Handle": {"ref": "Joystick/Base/Handle"}}], children=[base])
 
 
 def main():

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
@@ -36,6 +37,56 @@ void ViewerWalker::Describe(engine::FieldTable<ViewerWalker>& t) {
     t.Field("Height", &ViewerWalker::Height);
     t.Field("StartDelay", &ViewerWalker::StartDelay);
     t.Field("FinishWait", &ViewerWalker::FinishWait);
+    t.Field("Joystick", &ViewerWalker::Joystick);
+}
+
+void ViewerWalker::Start() {
+    if (!Joystick) Joystick = gameObject()->scene()->FindObjectOfType<engine::Joystick>(true);
+}
+
+// The active chunk whose floor lies under the position, on the ground plane.
+Chunk* ViewerWalker::ChunkUnder(Vector3 position) const {
+    if (!level) return nullptr;
+    for (const auto& chunk : level->SpawnedChunks) {
+        if (!chunk || !chunk->gameObject()->activeInHierarchy()) continue;
+        const engine::Renderer* floor = chunk->Floor();
+        if (!floor) continue;
+        const engine::Bounds b = floor->bounds();
+        if (position.x >= b.min().x && position.x <= b.max().x && position.z >= b.min().z &&
+            position.z <= b.max().z)
+            return chunk.get();
+    }
+    return nullptr;
+}
+
+bool ViewerWalker::Steer(float dt) {
+    engine::Joystick* stick = Joystick.get();
+    if (!stick || !stick->IsActive()) return false;
+    const float target = stick->CalculateYRotationByCurrentDirection();
+    if (std::isnan(target)) return false;
+    steered = true;
+    waitLeft = 0;
+    const float heading = engine::Mathf::SmoothDampAngle(transform()->eulerAngles().y, target, turnVelocity,
+                                                         TurnSmoothTime, engine::Mathf::Infinity, dt);
+    transform()->setEulerAngles({0, heading, 0});
+    const Vector3 ahead = transform()->position() + Flat(transform()->forward()).normalized() * (Speed * dt);
+    Chunk* under = ChunkUnder(ahead);
+    if (!under) return true;  // the edge of the floor: he turns but does not step into the sea
+    transform()->setPosition({ahead.x, FloorTop() + Height, ahead.z});
+    if (under != currentChunk.get()) {
+        currentChunk = under;
+        level->OnPlayerChunkChanged();
+    }
+    const bool last = level->SpawnedChunks.back().get() == under;
+    const ChunkConnection* out = under->ActiveOutputConnection.get();
+    if (last && out && out->FinishMarkAnchor) {
+        const Vector3 mark = out->FinishMarkAnchor->transform()->position();
+        if ((Flat(mark) - Flat(ahead)).magnitude() < 0.6f) {
+            finished = true;
+            waitLeft = FinishWait;
+        }
+    }
+    return true;
 }
 
 float ViewerWalker::FloorTop() const {
@@ -97,6 +148,12 @@ void ViewerWalker::Arrive() {
 
 void ViewerWalker::Update() {
     const float dt = engine::Time::deltaTime();
+    if (!finished && level && !level->SpawnedChunks.empty() && Steer(dt)) return;
+    if (steered) {
+        // Let go: the autopilot walks on from where he stands.
+        steered = false;
+        if (!finished) PlanChunk(currentChunk.get(), false);
+    }
     if (waitLeft > 0) {
         waitLeft -= dt;
         if (waitLeft <= 0 && finished && level) level->LaunchLevel();
