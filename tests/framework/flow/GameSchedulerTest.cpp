@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Time.h"
 #include "framework/flow/GameScheduler.h"
 #include "tests/support/SceneFixture.h"
 
@@ -96,6 +97,20 @@ TEST_F(SchedulerTest, ACallbackThatThrowsEndsTheWalkAndTheRestRunNextFrame) {
         "Update of GameScheduler on \"(singleton) Classes.Core.GameScheduler\" threw: broken callback"));
     Step(1, 0.01f);
     EXPECT_EQ(ran, (std::vector<std::string>{"C", "A"})) << "the thrown event is gone, the one after it runs";
+}
+
+TEST_F(SchedulerTest, DelaysRunOnRealTimeWhateverTheTimeScale) {
+    for (float scale : {0.0f, 0.25f, 4.0f}) {
+        SCOPED_TRACE(scale);
+        ran.clear();
+        Time::setTimeScale(scale);
+        GameScheduler::Schedule(0.5f, Note("due"));
+        StepSeconds(0.45f);
+        EXPECT_TRUE(ran.empty());
+        StepSeconds(0.1f);
+        EXPECT_EQ(ran, std::vector<std::string>{"due"});
+    }
+    Time::setTimeScale(1);
 }
 
 TEST_F(SchedulerTest, EventsScheduledDuringTheWalkWaitForALaterFrame) {
