@@ -56,6 +56,8 @@ public:
     // -1 means the shader's queue; reads give the queue in force.
     int renderQueue() const;
     void setRenderQueue(int queue) { queue_ = queue; }
+    // The queue the material itself sets, or -1 when it takes its shader's.
+    int ownRenderQueue() const { return queue_; }
 
     Color color() const { return GetColor("_Color"); }
     void setColor(Color c) { SetColor("_Color", c); }

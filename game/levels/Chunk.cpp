@@ -178,12 +178,14 @@ void Chunk::StartFade(float from, float to, float time, engine::Ease e, Completi
                 Fade::FadeShaderReplacementLibrary::Instance()->GetReplacementForShader(m->shader());
             const engine::Shader* recordedShader = m->shader();
             const engine::Color recordedColor = m->color();
+            const int recordedQueue = m->ownRenderQueue();
             if (replacement) m->setShader(replacement);
             m->setColor(Core::Extensions::WithAlpha(m->color(), from));
             sequence.Insert(0, engine::Tween::ToAlpha(getColor, setColor, recordedColor.a * to, time)
                                    .SetEase(e)
-                                   .OnComplete([m, recordedShader, recordedColor] {
+                                   .OnComplete([m, recordedShader, recordedColor, recordedQueue] {
                                        m->setShader(recordedShader);
+                                       m->setRenderQueue(recordedQueue);
                                        m->setColor(recordedColor);
                                    }));
         }

@@ -176,6 +176,7 @@ TEST_F(ChunkTest, FadeInReachesTheRecordedAlphaAndOtherShadersUseTheirReplacemen
     auto* unlit = unlitObject->AddComponent<MeshRenderer>();
     unlit->Materials = {std::make_shared<Material>("Unlit")};
     unlit->Materials[0]->setColor(Color(1, 0, 0, 0.6f));
+    unlit->Materials[0]->setRenderQueue(2450);  // set by its material file
     GameObject* waterObject = scene.CreateGameObject("Puddle", chunk->transform());
     waterObject->AddComponent<MeshFilter>();
     auto* water = waterObject->AddComponent<MeshRenderer>();
@@ -185,6 +186,8 @@ TEST_F(ChunkTest, FadeInReachesTheRecordedAlphaAndOtherShadersUseTheirReplacemen
 
     chunk->Appear(false, nullptr);
     EXPECT_EQ(unlit->Materials[0]->shader()->name(), "Unlit/Fade");
+    EXPECT_EQ(unlit->Materials[0]->blendState().Dst, BlendFactor::OneMinusSrcAlpha)
+        << "the replacement blends";
     EXPECT_EQ(water->Materials[0]->shader()->name(), "Water") << "no replacement: its own shader";
     EXPECT_FLOAT_EQ(unlit->Materials[0]->color().a, 0);
     EXPECT_FLOAT_EQ(sprite->Color.a, 0);
@@ -196,6 +199,8 @@ TEST_F(ChunkTest, FadeInReachesTheRecordedAlphaAndOtherShadersUseTheirReplacemen
     EXPECT_FALSE(chunk->IsAppearing);
     EXPECT_EQ(unlit->Materials[0]->shader()->name(), "Unlit");
     EXPECT_EQ(unlit->Materials[0]->color(), Color(1, 0, 0, 0.6f));
+    EXPECT_EQ(unlit->Materials[0]->renderQueue(), 2450);
+    EXPECT_EQ(unlit->Materials[0]->blendState().Dst, BlendFactor::Zero);
     EXPECT_FLOAT_EQ(FloorMaterial(chunk)->color().a, 1);
     EXPECT_FLOAT_EQ(sprite->Color.a, 1);
 
