@@ -10,13 +10,20 @@ namespace Classes::Impl::Levels {
 namespace {
 
 void Take(const std::vector<ProceduralLevelData>& generated, std::vector<ProceduralLevelData>& kept,
-          size_t wanted, bool check, const engine::Template& proceduralLevel, engine::Scene& scene,
-          int& rejected) {
+          size_t wanted, const ProceduralLevelsAuthoring::Options& options,
+          const engine::Template& proceduralLevel, engine::Scene& scene,
+          ProceduralLevelsAuthoring::Result& result) {
     for (const ProceduralLevelData& record : generated) {
         if (kept.size() >= wanted) return;
-        if (check && !LevelChainCheck::CheckRecord(record, proceduralLevel, scene).empty()) {
-            ++rejected;
-            continue;
+        if (options.CheckRecords) {
+            if (static_cast<int>(record.Chunks.size()) < options.MinChunks) {
+                ++result.TooShort;
+                continue;
+            }
+            if (!LevelChainCheck::CheckRecord(record, proceduralLevel, scene).empty()) {
+                ++result.Rejected;
+                continue;
+            }
         }
         kept.push_back(record);
     }
@@ -40,10 +47,10 @@ ProceduralLevelsAuthoring::Result ProceduralLevelsAuthoring::Generate(Procedural
     do {
         generator.Generate(options.Amount);
         ++result.Rounds;
-        Take(scratch.ProceduralLevelsData, kept.ProceduralLevelsData, wanted, options.CheckRecords,
-             proceduralLevel, scene, result.Rejected);
+        Take(scratch.ProceduralLevelsData, kept.ProceduralLevelsData, wanted, options, proceduralLevel, scene,
+             result);
         Take(scratch.ProceduralLevelsDataNoMovableObstacles, kept.ProceduralLevelsDataNoMovableObstacles,
-             wanted, options.CheckRecords, proceduralLevel, scene, result.Rejected);
+             wanted, options, proceduralLevel, scene, result);
         result.Complete = kept.ProceduralLevelsData.size() >= wanted &&
                           kept.ProceduralLevelsDataNoMovableObstacles.size() >= wanted;
         // Without checks one round is the generator's answer; an empty round will not get better.

@@ -33,6 +33,7 @@ struct Options {
     int seed = 1;
     bool keepOverlaps = false;
     int maxRounds = 50;
+    int minChunks = 4;
     bool verbose = false;
 };
 
@@ -82,6 +83,7 @@ int Generate(const Options& o) {
     options.Amount = o.amount;
     options.CheckRecords = !o.keepOverlaps;
     options.MaxRounds = o.maxRounds;
+    options.MinChunks = o.minChunks;
     auto result = ProceduralLevelsAuthoring::Generate(*generator, *proceduralLevel, scene, options);
 
     std::string error;
@@ -105,9 +107,10 @@ int Generate(const Options& o) {
                 lists.ProceduralLevelsDataNoMovableObstacles.size(),
                 chunks(lists.ProceduralLevelsDataNoMovableObstacles));
     std::printf(
-        "  %d round(s) of Generate(%d); %d record(s) dropped for overlapping or not joining; %d warning(s) "
-        "from the generator\n",
-        result.Rounds, o.amount, result.Rejected, log.CountLevel(engine::LogLevel::Warning));
+        "  %d round(s) of Generate(%d); %d record(s) dropped for overlapping or not joining, %d for fewer "
+        "than %d chunks; %d warning(s) from the generator\n",
+        result.Rounds, o.amount, result.Rejected, result.TooShort, o.minChunks,
+        log.CountLevel(engine::LogLevel::Warning));
     if (!result.Complete) {
         std::fprintf(stderr, "tipsy-levels: could not get %d good records in each list in %d rounds\n",
                      o.amount, o.maxRounds);
@@ -158,9 +161,9 @@ int main(int argc, char** argv) {
         "A walk may turn back over earlier chunks, so every generated record is spawned and checked: floors "
         "that\n"
         "overlap in the world, or joins that do not validate, drop the record, and Generate runs again (the\n"
-        "random sequence goes on) until each list has --amount records that pass. --keep-overlaps writes "
-        "the\n"
-        "first round as generated.");
+        "random sequence goes on) until each list has --amount records that pass. Records of fewer than\n"
+        "--min-chunks chunks (a walk that ends where it starts) are dropped the same way. --keep-overlaps\n"
+        "writes the first round as generated, unchecked.");
     generate->add_option("--amount", o.amount, "Records in each list")
         ->capture_default_str()
         ->check(CLI::Range(0, 100000));
@@ -171,6 +174,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     generate->add_flag("--keep-overlaps", o.keepOverlaps,
                        "Do not check the records; write Generate's output as it is");
+    generate->add_option("--min-chunks", o.minChunks, "Drop records of fewer chunks than this")
+        ->capture_default_str()
+        ->check(CLI::Range(0, 1000));
     generate->add_option("--max-rounds", o.maxRounds, "Give up after this many rounds of Generate")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);

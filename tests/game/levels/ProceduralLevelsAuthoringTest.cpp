@@ -1,5 +1,6 @@
 // The level tool's part around the generator: walks that close a loop over their first chunk are caught by
-// the overlap check, dropped, and generation goes on until the lists are full of records that pass.
+// the overlap check, and walks that are too short by the length check; both are dropped, and generation goes
+// on until the lists are full of records that pass.
 #include <gtest/gtest.h>
 
 #include "engine/assets/Template.h"
@@ -110,6 +111,20 @@ TEST_F(AuthoringTest, WithChecksGenerationGoesOnUntilEveryKeptRecordPasses) {
     EXPECT_EQ(result.Lists.ProceduralLevelsData.size(), 30u);
     EXPECT_EQ(result.Lists.ProceduralLevelsDataNoMovableObstacles.size(), 30u);
     EXPECT_TRUE(ProceduralLevelsAuthoring::Validate(result.Lists, *proceduralLevel, scene).empty());
+}
+
+TEST_F(AuthoringTest, RecordsShorterThanTheMinimumAreDroppedAndReplaced) {
+    ProceduralLevelsAuthoring::Options o;
+    o.Amount = 30;
+    o.MinChunks = 4;
+    auto result = ProceduralLevelsAuthoring::Generate(*generator, *proceduralLevel, scene, o);
+    EXPECT_TRUE(result.Complete);
+    EXPECT_GT(result.TooShort, 0) << "the library makes short walks, which are dropped";
+    for (const auto* list :
+         {&result.Lists.ProceduralLevelsData, &result.Lists.ProceduralLevelsDataNoMovableObstacles}) {
+        ASSERT_EQ(list->size(), 30u);
+        for (const auto& record : *list) EXPECT_GE(record.Chunks.size(), 4u);
+    }
 }
 
 TEST_F(AuthoringTest, ALoopBackOntoTheFirstChunkIsNamedWithBothChunks) {
