@@ -51,7 +51,8 @@ public:
     ChunkConnectionSide Side = ChunkConnectionSide::Left;
     // The authoring step AlignToFloorBoundsIfNeeded may move this connection onto the floor's edge.
     bool AlignToFloorBounds = true;
-    // Length (world units) and colour of the line a level viewer draws through the connection along its side.
+    // Length (world units) and colour of the editing guide line through the connection along its side
+    // (GetGizmoLine); the running game draws no guides.
     static inline float gizmosWidth = 5;
     static inline engine::Color gizmosColor = engine::Color(0, 0, 1, 1);
     // The arrow; when empty at creation, the sprite renderer of the direct child named "Triangle".
