@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/WindowedDriver.h"
@@ -15,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/ServiceSettings.h"
@@ -38,7 +41,51 @@ struct Options {
     bool fullscreen = false;
     int level = -1;  // the level viewer's level number, when given
     bool validateContent = false;
+    std::vector<std::string> holds;  // KEY:FRAMES
 };
+
+struct Hold {
+    engine::KeyCode Key;
+    int Frames;
+};
+
+// "W:72" holds W for the first 72 frames. Keys: a letter, Up, Down, Left, Right, Space or Return.
+std::optional<Hold> ParseHold(const std::string& text) {
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::string key = text.substr(0, colon);
+    int frames = 0;
+    try {
+        size_t used = 0;
+        frames = std::stoi(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || frames <= 0) return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    using engine::KeyCode;
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')
+        return Hold{static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key[0] - 'A')), frames};
+    const std::pair<const char*, KeyCode> named[] = {
+        {"Up", KeyCode::UpArrow},       {"Down", KeyCode::DownArrow}, {"Left", KeyCode::LeftArrow},
+        {"Right", KeyCode::RightArrow}, {"Space", KeyCode::Space},    {"Return", KeyCode::Return}};
+    for (auto& [name, code] : named)
+        if (key == name) return Hold{code, frames};
+    return std::nullopt;
+}
+
+// Presses the --hold keys before the first frame and lets each go after its frames.
+void ApplyHolds(const Options& o, engine::Scene& scene) {
+    if (o.holds.empty()) return;
+    auto holds = std::make_shared<std::vector<Hold>>();
+    for (const std::string& h : o.holds) holds->push_back(*ParseHold(h));  // validated by the option
+    for (const Hold& h : *holds) engine::Input::SetKey(h.Key, true);
+    auto frame = std::make_shared<int>(0);
+    scene.AddHook(engine::ScenePhase::EndOfFrame, [holds, frame] {
+        ++*frame;
+        for (const Hold& h : *holds)
+            if (*frame == h.Frames) engine::Input::SetKey(h.Key, false);
+    });
+}
 
 // --level N tells the scene's level viewer which level to show.
 void ApplyLevel(const Options& o, engine::Scene& scene) {
@@ -90,6 +137,7 @@ int RunHeadless(const Options& o, const std::string& scenePath) {
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
     ApplyLevel(o, scene);
+    ApplyHolds(o, scene);
     auto start = std::chrono::steady_clock::now();
     int frames = driver.Run(scene);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -137,6 +185,7 @@ int RunWindowed(const Options& o, const std::string& scenePath) {
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
     ApplyLevel(o, scene);
+    ApplyHolds(o, scene);
     return driver.Run(scene);
 }
 
@@ -177,6 +226,13 @@ int main(int argc, char** argv) {
     app.add_flag("--validate-content", o.validateContent,
                  "Load every template and check the level content (chunks, levels, stored generated levels, "
                  "water); exit 1 on any problem");
+    app.add_option(
+           "--hold", o.holds,
+           "KEY:FRAMES: hold a key for the first frames, for pictures and bots (W:72 walks the sandbox "
+           "into its figure); KEY is a letter, Up, Down, Left, Right, Space or Return")
+        ->check([](const std::string& v) {
+            return ParseHold(v) ? std::string() : "expected KEY:FRAMES, such as W:72, not " + v;
+        });
     std::vector<std::string> serviceSettings;
     app.add_option("--service", serviceSettings,
                    "A service setting key=value (remote_config_url, analytics_config_url, "
