@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenCore.h"
@@ -73,7 +74,11 @@ void TweenManager::Update() {
             continue;
         }
         if (t->Paused || t->Complete) continue;
-        t->Advance(t->Unscaled ? unscaledDt : dt);
+        // A callback that throws is logged and ends its tween; the others go on.
+        if (!Guarded(nullptr, "A tween's callback", [&] { t->Advance(t->Unscaled ? unscaledDt : dt); })) {
+            t->KillSilently();
+            continue;
+        }
         if (t->Complete && t->AutoKill) t->Kill(false);
     }
     std::erase_if(running,

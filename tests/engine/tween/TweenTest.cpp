@@ -1,11 +1,14 @@
 // Value and transform tweens stepped on the virtual clock: loops, delay, zero duration, speed, clocks,
-// rotations, kill and complete, destroyed targets, and callbacks that change tweens while they update.
+// rotations, kill and complete, destroyed targets, and callbacks that change tweens while they update or
+// throw.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -341,6 +344,17 @@ TEST_F(TweenTest, CallbacksMayKillCompleteAndCreateTweensDuringTheUpdate) {
     Step(10, 0.1f);
     EXPECT_EQ(completions, 2);
     EXPECT_FALSE(te.IsActive());
+}
+
+TEST_F(TweenTest, ACallbackThatThrowsEndsItsTweenAndTheOthersGoOn) {
+    float broken = 0, fine = 0;
+    Tween bad = FloatTo(broken, 10, 1).OnUpdate([] { throw std::runtime_error("bad update"); });
+    Tween good = FloatTo(fine, 10, 1);
+    Step(3, 0.1f);
+    EXPECT_FALSE(bad.IsActive());
+    EXPECT_NEAR(fine, 3, 1e-4f) << "the tween after the broken one still advances";
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("A tween's callback threw: bad update"));
 }
 
 TEST_F(TweenTest, KillTweensOfATargetAndCountActiveTweens) {
