@@ -1,6 +1,8 @@
 // Trigger and collision callbacks: once per entry, after the step, to the collider's object and its body's
-// object; the collision matrix and the kinematic contact options.
+// object, past a listener that throws; the collision matrix and the kinematic contact options.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -9,6 +11,12 @@ using tipsy::test::ContactRecorder;
 using tipsy::test::PhysicsTest;
 
 namespace {
+
+// Fails on every trigger entry.
+class ThrowingListener : public Behaviour {
+public:
+    void OnTriggerEnter(Collider*) override { throw std::runtime_error("listener broke"); }
+};
 
 class ContactTest : public PhysicsTest {
 protected:
@@ -52,6 +60,18 @@ TEST_F(ContactTest, TriggerReportsEnterOncePerEntryAndExitWhenLeft) {
     EXPECT_EQ(Count("Zone.Enter:Walker"), 2);
     EXPECT_EQ(Count("Walker.Enter:Zone"), 2);
     EXPECT_EQ(Count("Zone.Exit:Walker"), 1);
+}
+
+TEST_F(ContactTest, AListenerThatThrowsIsLoggedAndTheOthersStillHear) {
+    BuildZone();
+    zone->AddComponent<ThrowingListener>();
+    Record(zone, "Later");  // after the throwing one on the same object
+    Steps(1);
+    WalkTo(0);
+    EXPECT_EQ(Count("Zone.Enter:Walker"), 1);
+    EXPECT_EQ(Count("Later.Enter:Walker"), 1);
+    EXPECT_EQ(Count("Walker.Enter:Zone"), 1);
+    EXPECT_TRUE(log.Contains("OnTriggerEnter of ThrowingListener on \"Zone\" threw: listener broke"));
 }
 
 TEST_F(ContactTest, TriggersAreDeliveredAfterTheStepOnly) {
