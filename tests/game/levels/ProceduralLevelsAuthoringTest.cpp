@@ -10,54 +10,23 @@
 #include "game/levels/LevelChainCheck.h"
 #include "game/levels/ProceduralLevelsAuthoring.h"
 #include "game/levels/ProceduralLevelsGenerator.h"
+#include "tests/game/support/LevelTestKit.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
 using namespace Classes::Impl::Levels;
+using Side = ChunkConnectionSide;
+using Type = ChunkConnectionType;
 
 namespace {
 
-struct Conn {
-    const char* side;
-    const char* type;
-};
-
-// A 4 x 4 floor with connections (arrow and finish mark included) on the middle of the named edges.
-ChunkTemplate Square(const std::string& name, std::vector<Conn> connections) {
-    Json children = Json::array();
-    children.push_back({{"name", "Floor"},
-                        {"layer", "Floor"},
-                        {"position", {0, 1.4, 0}},
-                        {"components", Json::array({{{"type", "MeshFilter"},
-                                                     {"Mesh", {{"shape", "Box"}, {"size", {4, 0.4, 4}}}}},
-                                                    {{"type", "MeshRenderer"}}})}});
-    for (const Conn& c : connections) {
-        std::string side = c.side;
-        Json position = side == "Left"    ? Json{-2, 1.6, 0}
-                        : side == "Right" ? Json{2, 1.6, 0}
-                        : side == "Top"   ? Json{0, 1.6, 2}
-                                          : Json{0, 1.6, -2};
-        const std::string connection = "Connection-" + side + "-" + c.type;
-        Json component = {{"type", "ChunkConnection"},
-                          {"Side", c.side},
-                          {"Type", c.type},
-                          {"FinishMark", {{"ref", connection + "/FinishMark"}}},
-                          {"FinishMarkAnchor", {{"ref", connection}}}};
-        Json parts =
-            Json::array({{{"name", "Triangle"}, {"components", Json::array({{{"type", "SpriteRenderer"}}})}},
-                         {{"name", "FinishMark"}, {"active", false}}});
-        children.push_back({{"name", connection},
-                            {"position", position},
-                            {"components", Json::array({component})},
-                            {"children", parts}});
-    }
-    Json root = {{"name", name}, {"components", Json::array({{{"type", "Chunk"}}})}, {"children", children}};
-    std::vector<std::string> errors;
-    ChunkTemplate t;
-    t.Asset.Target = Template::FromJson(root, name + ".json", errors);
-    t.Asset.Path = "chunks/" + name + ".json";
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-    return t;
+// A 4 x 4 chunk with connections (arrow and finish mark included) on the middle of the named edges.
+ChunkTemplate Square(const std::string& name, std::vector<tipsy::test::ConnectionSpec> connections) {
+    for (auto& c : connections)
+        c.Name = std::string("Connection-") + FieldCodec<ChunkConnectionSide>::NameOf(c.Side) + "-" +
+                 FieldCodec<ChunkConnectionType>::NameOf(c.Type);
+    return tipsy::test::MakeChunkTemplate(tipsy::test::ChunkJson(name, connections, "", {4, 4}),
+                                          "chunks/" + name + ".json");
 }
 
 class AuthoringTest : public tipsy::test::SceneTest {
@@ -71,12 +40,12 @@ protected:
         generator = scene.CreateGameObject("Generator")->AddComponent<ProceduralLevelsGenerator>();
         // Right, down, left and up close a loop; the straight pieces let some walks get away.
         generator->ChunksPrefabs = {
-            Square("TurnRight", {{"Bottom", "In"}, {"Right", "Out"}}),
-            Square("TurnDown", {{"Left", "In"}, {"Bottom", "Out"}}),
-            Square("TurnLeft", {{"Top", "In"}, {"Left", "Out"}}),
-            Square("TurnUp", {{"Right", "In"}, {"Top", "Out"}}),
-            Square("Up", {{"Bottom", "In"}, {"Top", "Out"}}),
-            Square("Across", {{"Left", "In"}, {"Right", "Out"}}),
+            Square("TurnRight", {{"", Side::Bottom, Type::In}, {"", Side::Right, Type::Out}}),
+            Square("TurnDown", {{"", Side::Left, Type::In}, {"", Side::Bottom, Type::Out}}),
+            Square("TurnLeft", {{"", Side::Top, Type::In}, {"", Side::Left, Type::Out}}),
+            Square("TurnUp", {{"", Side::Right, Type::In}, {"", Side::Top, Type::Out}}),
+            Square("Up", {{"", Side::Bottom, Type::In}, {"", Side::Top, Type::Out}}),
+            Square("Across", {{"", Side::Left, Type::In}, {"", Side::Right, Type::Out}}),
         };
         generator->LevelChunksAmount = 6;
         Random::InitState(5);

@@ -12,6 +12,7 @@
 #include "game/levels/LevelHost.h"
 #include "game/levels/ProceduralLevelsGenerator.h"
 #include "game/levels/StoredProceduralLevels.h"
+#include "tests/game/support/LevelTestKit.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -38,12 +39,7 @@ ChunkTemplate MakeTemplate(const std::string& name, std::vector<Conn> connection
             {{"name", "Spinner"},
              {"components", Json::array({{{"type", "InteractiveObstacle"}, {"Rotate", true}}})}});
     Json root = {{"name", name}, {"components", Json::array({{{"type", "Chunk"}}})}, {"children", children}};
-    std::vector<std::string> errors;
-    ChunkTemplate t;
-    t.Asset.Target = Template::FromJson(root, name + ".json", errors);
-    t.Asset.Path = "chunks/" + name + ".json";
-    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-    return t;
+    return tipsy::test::MakeChunkTemplate(root, "chunks/" + name + ".json");
 }
 
 class GeneratorTest : public tipsy::test::SceneTest {
