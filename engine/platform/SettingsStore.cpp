@@ -319,38 +319,32 @@ bool ReadRow(sqlite3* db, sqlite3_stmt* statement, const std::filesystem::path& 
 
 }  // namespace
 
-void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
+// One committed row: the key, its value's type, and the value bound by `bindValue` as parameter 3.
+template <class BindValue>
+void SettingsStore::Write(std::string_view key, int type, BindValue bindValue) {
     std::lock_guard lock(mutex);
     if (!connection) return;
     sqlite3_stmt* s = connection->SetValue.get();
     StatementUse use(s);
     BindText(s, 1, key);
-    sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Int));
-    sqlite3_bind_int64(s, 3, value);
+    sqlite3_bind_int(s, 2, type);
+    bindValue(s);
     RunWrite(connection->Db, s, file, "writing", key);
+}
+
+void SettingsStore::SetInt(std::string_view key, std::int32_t value) {
+    Write(key, static_cast<int>(ValueType::Int),
+          [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
-    std::lock_guard lock(mutex);
-    if (!connection) return;
-    sqlite3_stmt* s = connection->SetValue.get();
-    StatementUse use(s);
-    BindText(s, 1, key);
-    sqlite3_bind_int(s, 2, static_cast<int>(ValueType::Float));
     // SQLite turns NaN into NULL; GetFloat reads a NULL float back as NaN.
-    sqlite3_bind_double(s, 3, static_cast<double>(value));
-    RunWrite(connection->Db, s, file, "writing", key);
+    Write(key, static_cast<int>(ValueType::Float),
+          [value](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, static_cast<double>(value)); });
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    std::lock_guard lock(mutex);
-    if (!connection) return;
-    sqlite3_stmt* s = connection->SetValue.get();
-    StatementUse use(s);
-    BindText(s, 1, key);
-    sqlite3_bind_int(s, 2, static_cast<int>(ValueType::String));
-    BindText(s, 3, value);
-    RunWrite(connection->Db, s, file, "writing", key);
+    Write(key, static_cast<int>(ValueType::String), [value](sqlite3_stmt* s) { BindText(s, 3, value); });
 }
 
 std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {

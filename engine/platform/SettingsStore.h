@@ -59,6 +59,8 @@ public:
 
 private:
     void Open(std::filesystem::path newFile);
+    template <class BindValue>
+    void Write(std::string_view key, int type, BindValue bindValue);
 
     std::filesystem::path file;
     std::unique_ptr<SettingsStoreConnection> connection;
