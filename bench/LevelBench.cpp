@@ -31,6 +31,7 @@
 #include "game/levels/StoredProceduralLevels.h"
 #include "game/water/WaterController.h"
 #include "game/water/WaterTile.h"
+#include "tests/support/GameContent.h"
 
 using namespace engine;
 using namespace Classes::Impl::Levels;
@@ -38,11 +39,6 @@ using Classes::Impl::Water::WaterController;
 using Classes::Impl::Water::WaterTile;
 
 namespace {
-
-void UseContent() {
-    AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
-}
 
 Json Vec(float x, float y, float z) {
     return Json::array({x, y, z});
@@ -159,7 +155,7 @@ Level* SpawnLevel(Scene& scene, Library& library) {
 }
 
 void BM_SpawnAndJoinProceduralLevel12(benchmark::State& state) {
-    UseContent();
+    tipsy::test::UseGameContent();
     Library library;
     if (!library.Valid()) return state.SkipWithError("the chunk templates do not build");
     for (auto _ : state) {
@@ -192,7 +188,7 @@ std::shared_ptr<StoredProceduralLevels> ReadStoredLevels(benchmark::State& state
 }
 
 void BM_SpawnAndJoinStoredProceduralLevel(benchmark::State& state) {
-    UseContent();
+    tipsy::test::UseGameContent();
     auto stored = ReadStoredLevels(state);
     if (!stored) return;
     size_t chunks = 0;
@@ -288,7 +284,7 @@ void RunLevelFrames(benchmark::State& state, ProceduralLevelData record) {
 }
 
 void BM_LevelFrameWithWater(benchmark::State& state) {
-    UseContent();
+    tipsy::test::UseGameContent();
     Library library;
     if (!library.Valid()) return state.SkipWithError("the chunk templates do not build");
     RunLevelFrames(state, library.Record);
@@ -296,7 +292,7 @@ void BM_LevelFrameWithWater(benchmark::State& state) {
 BENCHMARK(BM_LevelFrameWithWater)->Unit(benchmark::kMicrosecond);
 
 void BM_StoredProceduralLevelFrameWithWater(benchmark::State& state) {
-    UseContent();
+    tipsy::test::UseGameContent();
     auto stored = ReadStoredLevels(state);
     if (!stored) return;
     RunLevelFrames(state, stored->ProceduralLevelsData.front());

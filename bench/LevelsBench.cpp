@@ -26,16 +26,12 @@
 #include "game/levels/ProceduralLevelsGenerator.h"
 #include "game/levels/StoredProceduralLevels.h"
 #include "game/levels/viewer/LevelViewer.h"
+#include "tests/support/GameContent.h"
 
 using namespace engine;
 using namespace Classes::Impl::Levels;
 
 namespace {
-
-void UseLevelContent() {
-    AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
-}
 
 // The shipped generator (levels/generator.json) in `scene`, writing into `lists`.
 ProceduralLevelsGenerator* MakeGenerator(Scene& scene, StoredProceduralLevels& lists) {
@@ -46,7 +42,7 @@ ProceduralLevelsGenerator* MakeGenerator(Scene& scene, StoredProceduralLevels& l
 }
 
 void BM_GenerateRecords100(benchmark::State& state) {
-    UseLevelContent();
+    tipsy::test::UseGameContent();
     Time::Reset(true);
     Scene scene;
     Scene::SetActive(&scene);
@@ -84,7 +80,7 @@ ProceduralLevelData TwelveChunkRecord(Scene& scene) {
 }
 
 void BM_SpawnAndJoinLibraryLevel12(benchmark::State& state) {
-    UseLevelContent();
+    tipsy::test::UseGameContent();
     Time::Reset(true);
     Scene scene;
     Scene::SetActive(&scene);
@@ -113,7 +109,7 @@ void BM_SpawnAndJoinLibraryLevel12(benchmark::State& state) {
 BENCHMARK(BM_SpawnAndJoinLibraryLevel12)->Unit(benchmark::kMillisecond);
 
 void BM_CheckStoredRecord(benchmark::State& state) {
-    UseLevelContent();
+    tipsy::test::UseGameContent();
     Time::Reset(true);
     auto lists = AssetDatabase::Load<StoredProceduralLevels>("levels/procedural.json");
     auto proceduralLevel = Template::Load("levels/procedural-level.json");
@@ -141,7 +137,7 @@ bool LoadViewer(Scene& scene, int level) {
 }
 
 void BM_LevelViewerFrameHeadless(benchmark::State& state) {
-    UseLevelContent();
+    tipsy::test::UseGameContent();
     Scene scene;  // outlives the driver, which takes its hooks out of it
     HeadlessDriver driver;
     Scene::SetActive(&scene);
@@ -157,7 +153,7 @@ void BM_LevelViewerFrameHeadless(benchmark::State& state) {
 BENCHMARK(BM_LevelViewerFrameHeadless)->ArgName("level")->Arg(0)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 void BM_LevelViewerFrameSoftwareGl(benchmark::State& state) {
-    UseLevelContent();
+    tipsy::test::UseGameContent();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     WindowedOptions o;
     o.VirtualClock = true;

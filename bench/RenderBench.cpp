@@ -14,17 +14,13 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "tests/support/GameContent.h"
 
 using namespace engine;
 
 namespace {
 
 const char* const kSandbox = "scenes/sandbox.json";
-
-void UseContent() {
-    AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
-}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -37,7 +33,7 @@ void BM_SandboxFrameSoftwareGl(benchmark::State& state) {
     // Mesa's software renderer without a display, unless the caller chose otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    UseContent();
+    tipsy::test::UseGameContent();
     WindowedOptions options;
     options.Window.Width = 540;
     options.Window.Height = 960;
@@ -86,7 +82,7 @@ BENCHMARK(BM_SandboxFrameSoftwareGl)
     ->Iterations(600);
 
 void BM_SandboxFrameHeadless(benchmark::State& state) {
-    UseContent();
+    tipsy::test::UseGameContent();
     HeadlessDriver driver;
     Scene scene;
     Scene::SetActive(&scene);

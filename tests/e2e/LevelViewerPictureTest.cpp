@@ -20,6 +20,7 @@
 #include "game/levels/ChunkConnection.h"
 #include "game/levels/Level.h"
 #include "game/levels/viewer/LevelViewer.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -85,8 +86,7 @@ class LevelViewerPicture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+        tipsy::test::UseGameContent();
         handMade = new LevelPicture(Render(0, 120));
         generated = new LevelPicture(Render(8, 120));
     }

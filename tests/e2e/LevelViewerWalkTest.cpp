@@ -19,6 +19,7 @@
 #include "game/levels/viewer/LevelViewer.h"
 #include "game/levels/viewer/ViewerWalker.h"
 #include "game/water/WaterController.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -29,8 +30,7 @@ namespace {
 class LevelViewerWalk : public ::testing::TestWithParam<int> {
 protected:
     static void SetUpTestSuite() {
-        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+        tipsy::test::UseGameContent();
     }
 };
 
@@ -133,8 +133,7 @@ TEST_F(LevelViewerWalk, TheKeysSteerTheWalkerWhoStaysOnTheFloorsAndTheAutopilotT
 }
 
 TEST(LevelViewerReload, AGeneratedLevelLosesItsMovableFirstChunkOnlyInTheSceneThatPlaysIt) {
-    AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+    tipsy::test::UseGameContent();
     AssetDatabase::Errors errors;
     auto stored = AssetDatabase::Load<StoredProceduralLevels>("levels/procedural.json", &errors);
     ASSERT_TRUE(stored && stored->ProceduralLevelsData.size() > 1) << (errors.empty() ? "" : errors[0]);

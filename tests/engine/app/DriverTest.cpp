@@ -21,6 +21,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/WaveDistortionEffect.h"
 #include "engine/ui/Canvas.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -38,8 +39,7 @@ public:
 class DriverTest : public tipsy::test::SceneTest {
 protected:
     void SetUp() override {
-        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+        tipsy::test::UseGameContent();
         Input::Reset();
     }
     void TearDown() override {

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -27,8 +28,7 @@ namespace {
 class SandboxPlay : public tipsy::test::SceneTest {
 protected:
     void SetUp() override {
-        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+        tipsy::test::UseGameContent();
         Input::Reset();
     }
     void TearDown() override {
@@ -81,8 +81,7 @@ TEST_F(SandboxPlay, TheBumpedFigureFallsAndRestsOnTheFloor) {
 TEST(SandboxPicture, CanvasOverTheSceneAndTheFallenFigure) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Time::Reset(true);
-    AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+    tipsy::test::UseGameContent();
     Input::Reset();
     WindowedOptions o;
     o.VirtualClock = true;

@@ -11,6 +11,7 @@
 #include "engine/core/Asset.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/WaveDistortionEffect.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -21,8 +22,7 @@ class GlesShaders : public tipsy::test::SceneTest {};
 
 TEST_F(GlesShaders, TheSandboxRendersThroughAnEsContextWithoutShaderErrors) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-    Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+    tipsy::test::UseGameContent();
     WindowedOptions o;
     o.VirtualClock = true;
     o.Window.Vsync = false;

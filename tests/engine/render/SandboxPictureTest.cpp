@@ -19,6 +19,7 @@
 #include "engine/render/WaveDistortionEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -33,8 +34,7 @@ class SandboxPicture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
-        Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json");
+        tipsy::test::UseGameContent();
         WindowedOptions o;
         o.VirtualClock = true;
         o.Window.Vsync = false;

@@ -14,6 +14,7 @@
 #include "game/levels/LevelContentValidator.h"
 #include "game/levels/LevelHost.h"
 #include "game/levels/StoredProceduralLevels.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -24,8 +25,7 @@ namespace {
 class LevelContentTest : public tipsy::test::SceneTest {
 protected:
     LevelContentTest() {
-        EXPECT_TRUE(Physics::LoadSettings(std::string(TIPSY_SOURCE_DIR) + "/content/physics.json"));
-        AssetDatabase::SetContentRoot(std::string(TIPSY_SOURCE_DIR) + "/content");
+        EXPECT_TRUE(tipsy::test::UseGameContent());
         AssetDatabase::Clear();
     }
     ~LevelContentTest() override {
