@@ -62,14 +62,7 @@ AudioVoice::Settings AudioSource::OneShotSettings(float volumeScale) const {
 }
 
 void AudioSource::Play() {
-    if (!CanPlay("play")) return;
-    if (!Clip) {
-        Log::Warning("AudioSource on \"" + name() + "\": nothing to play (no clip)");
-        main.Stop();
-        return;
-    }
-    ValidPitch();
-    main.Start(Clip.Target, MainSettings(), 0);
+    PlayDelayed(0);
 }
 
 void AudioSource::PlayDelayed(float seconds) {
