@@ -347,64 +347,62 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     Write(key, static_cast<int>(ValueType::String), [value](sqlite3_stmt* s) { BindText(s, 3, value); });
 }
 
-std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+// The key's row, handed to `readValue` with its stored type; the default when the key is missing.
+template <class T, class ReadValue>
+T SettingsStore::Read(std::string_view key, T defaultValue, ReadValue readValue) const {
     std::lock_guard lock(mutex);
     if (!connection) return defaultValue;
     sqlite3_stmt* s = connection->GetValue.get();
     StatementUse use(s);
     BindText(s, 1, key);
     if (!ReadRow(connection->Db, s, file, key)) return defaultValue;
-    switch (static_cast<ValueType>(sqlite3_column_int(s, 0))) {
-        case ValueType::Int:
-            return static_cast<std::int32_t>(sqlite3_column_int64(s, 1));
-        case ValueType::Float: {
-            const double value = sqlite3_column_double(s, 1);
-            if (sqlite3_column_type(s, 1) == SQLITE_NULL || !std::isfinite(value)) return defaultValue;
-            const double truncated = std::trunc(value);
-            if (truncated < std::numeric_limits<std::int32_t>::min() ||
-                truncated > std::numeric_limits<std::int32_t>::max()) {
-                return defaultValue;
+    return readValue(s, static_cast<ValueType>(sqlite3_column_int(s, 0)));
+}
+
+std::int32_t SettingsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    return Read(key, defaultValue, [defaultValue](sqlite3_stmt* s, ValueType type) -> std::int32_t {
+        switch (type) {
+            case ValueType::Int:
+                return static_cast<std::int32_t>(sqlite3_column_int64(s, 1));
+            case ValueType::Float: {
+                const double value = sqlite3_column_double(s, 1);
+                if (sqlite3_column_type(s, 1) == SQLITE_NULL || !std::isfinite(value)) return defaultValue;
+                const double truncated = std::trunc(value);
+                if (truncated < std::numeric_limits<std::int32_t>::min() ||
+                    truncated > std::numeric_limits<std::int32_t>::max()) {
+                    return defaultValue;
+                }
+                return static_cast<std::int32_t>(truncated);
             }
-            return static_cast<std::int32_t>(truncated);
+            case ValueType::String:
+                break;
         }
-        case ValueType::String:
-            break;
-    }
-    return defaultValue;
+        return defaultValue;
+    });
 }
 
 float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
-    std::lock_guard lock(mutex);
-    if (!connection) return defaultValue;
-    sqlite3_stmt* s = connection->GetValue.get();
-    StatementUse use(s);
-    BindText(s, 1, key);
-    if (!ReadRow(connection->Db, s, file, key)) return defaultValue;
-    switch (static_cast<ValueType>(sqlite3_column_int(s, 0))) {
-        case ValueType::Int:
-            return static_cast<float>(sqlite3_column_int64(s, 1));
-        case ValueType::Float:
-            if (sqlite3_column_type(s, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-            return static_cast<float>(sqlite3_column_double(s, 1));
-        case ValueType::String:
-            break;
-    }
-    return defaultValue;
+    return Read(key, defaultValue, [defaultValue](sqlite3_stmt* s, ValueType type) -> float {
+        switch (type) {
+            case ValueType::Int:
+                return static_cast<float>(sqlite3_column_int64(s, 1));
+            case ValueType::Float:
+                if (sqlite3_column_type(s, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+                return static_cast<float>(sqlite3_column_double(s, 1));
+            case ValueType::String:
+                break;
+        }
+        return defaultValue;
+    });
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    std::lock_guard lock(mutex);
-    if (!connection) return std::string(defaultValue);
-    sqlite3_stmt* s = connection->GetValue.get();
-    StatementUse use(s);
-    BindText(s, 1, key);
-    if (!ReadRow(connection->Db, s, file, key) ||
-        static_cast<ValueType>(sqlite3_column_int(s, 0)) != ValueType::String) {
-        return std::string(defaultValue);
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    const int size = sqlite3_column_bytes(s, 1);
-    return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    return Read(key, std::string(defaultValue), [defaultValue](sqlite3_stmt* s, ValueType type) {
+        if (type != ValueType::String) return std::string(defaultValue);
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        const int size = sqlite3_column_bytes(s, 1);
+        return text ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+    });
 }
 
 bool SettingsStore::HasKey(std::string_view key) const {

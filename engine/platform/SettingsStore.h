@@ -61,6 +61,8 @@ private:
     void Open(std::filesystem::path newFile);
     template <class BindValue>
     void Write(std::string_view key, int type, BindValue bindValue);
+    template <class T, class ReadValue>
+    T Read(std::string_view key, T defaultValue, ReadValue readValue) const;
 
     std::filesystem::path file;
     std::unique_ptr<SettingsStoreConnection> connection;
