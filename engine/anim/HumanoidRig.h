@@ -1,4 +1,4 @@
-// The humanoid rig that the characters' models and clips share: fifteen bones named as clips key them, with
+// The humanoid rig that the characters' models and clips share: seventeen bones named as clips key them, with
 // their parents and rest placements for a figure about 1.8 units tall whose root sits between the feet on
 // the floor, facing +Z. At rest every bone has no rotation, so clip rotations read as joint angles.
 #pragma once
@@ -21,13 +21,15 @@ struct HumanoidBone {
 
 class HumanoidRig {
 public:
-    static constexpr float Height = 1.8f;       // floor to the top of the head
-    static constexpr float HipsHeight = 0.95f;  // the Hips bone above the root at rest
-    static constexpr float LegLength = 0.84f;   // hip joint to ankle
+    static constexpr float Height = 1.8f;        // floor to the top of the head
+    static constexpr float HipsHeight = 0.84f;   // the Hips bone above the root at rest
+    static constexpr float LegLength = 0.70f;    // hip joint to ankle
+    static constexpr float AnkleHeight = 0.08f;  // ankle above the sole at rest
+    static constexpr float HeadHeight = 0.45f;   // chin to crown, a quarter of the height
 
-    // Parents before children: Hips, Spine, Head, UpperArm.L, LowerArm.L, Hand.L, UpperArm.R, LowerArm.R,
-    // Hand.R, UpperLeg.L, LowerLeg.L, Foot.L, UpperLeg.R, LowerLeg.R, Foot.R. ".L" is the character's left
-    // (-X at rest).
+    // Parents before children: Hips, Spine, Chest, Neck, Head, UpperArm.L, LowerArm.L, Hand.L, UpperArm.R,
+    // LowerArm.R, Hand.R (the arms hang from the Chest), UpperLeg.L, LowerLeg.L, Foot.L, UpperLeg.R,
+    // LowerLeg.R, Foot.R. ".L" is the character's left (-X at rest).
     static const std::vector<HumanoidBone>& Bones();
     static const HumanoidBone* Find(std::string_view name);
     // Creates the bone objects under root at their rest placement; returns the Hips.

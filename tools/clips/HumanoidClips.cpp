@@ -15,7 +15,9 @@ using engine::Vector3;
 using Keys = std::vector<std::pair<float, Vector3>>;
 
 constexpr float kTau = 2 * Mathf::PI;
-constexpr float kHipJointDrop = 0.04f;  // the hip joints sit this far below the Hips bone
+// How a bend of the whole torso or of the head spreads over its two joints: the lower one takes this share.
+constexpr float kSpineShare = 0.55f;  // Spine, the rest in the Chest
+constexpr float kNeckShare = 0.4f;    // Neck, the rest in the Head
 
 float Sin(float deg) {
     return std::sin(deg * Mathf::Deg2Rad);
@@ -54,6 +56,28 @@ float LegRoll(float roll, float shiftX) {
     return -roll - Asin(shiftX / HumanoidRig::LegLength);
 }
 
+// Writes one bend over two joints in a chain (Spine and Chest, Neck and Head), the lower taking `share`.
+void Bend(ClipWriter& clip, const char* lower, const char* upper, float share, const ClipWriter::Curve& f,
+          int keys) {
+    clip.Rotation(
+        lower, [&](float t) { return f(t) * share; }, keys);
+    clip.Rotation(
+        upper, [&](float t) { return f(t) * (1 - share); }, keys);
+}
+void BendKeys(ClipWriter& clip, const char* lower, const char* upper, float share, const Keys& keys) {
+    Keys low = keys, high = keys;
+    for (auto& k : low) k.second = k.second * share;
+    for (auto& k : high) k.second = k.second * (1 - share);
+    clip.RotationKeys(lower, low);
+    clip.RotationKeys(upper, high);
+}
+void Torso(ClipWriter& clip, const ClipWriter::Curve& f, int keys) {
+    Bend(clip, "Spine", "Chest", kSpineShare, f, keys);
+}
+void HeadTurn(ClipWriter& clip, const ClipWriter::Curve& f, int keys) {
+    Bend(clip, "Neck", "Head", kNeckShare, f, keys);
+}
+
 }  // namespace
 
 float WalkSpeed(const WalkStyle& s) {
@@ -63,10 +87,10 @@ float WalkSpeed(const WalkStyle& s) {
 std::vector<WalkStyle> WalkStyles() {
     // Name, cycle, leg swing, sway, lurch, head wobble, arm swing, arms out, lean.
     return {
-        {"walk-sway", 0.9f, 18, 6, 0.04f, 6, 16, 10, 5},
-        {"walk-stagger", 0.95f, 17, 9, 0.07f, 9, 10, 18, 8},
-        {"walk-wobble", 0.85f, 20, 7, 0.05f, 14, 20, 14, 4},
-        {"walk-sober", 0.9f, 22, 2, 0, 0, 18, 5, 2},
+        {"walk-sway", 0.78f, 18, 6, 0.04f, 6, 16, 10, 5},
+        {"walk-stagger", 0.76f, 17, 9, 0.07f, 9, 10, 18, 8},
+        {"walk-wobble", 0.74f, 20, 7, 0.05f, 14, 20, 14, 4},
+        {"walk-sober", 0.76f, 22, 2, 0, 0, 18, 5, 2},
     };
 }
 
@@ -99,16 +123,16 @@ ClipWriter Walk(const WalkStyle& s) {
         keys);
     clip.Rotation(
         "Hips", [&](float t) { return Vector3(0, 0.4f * s.LegSwing * std::sin(phase(t)), roll(t)); }, keys);
-    clip.Rotation(
-        "Spine",
+    Torso(
+        clip,
         [&](float t) {
             float twist = -0.55f * s.LegSwing * std::sin(phase(t));
             float stagger = drunk ? 0.6f * s.Sway * std::sin(slow(t) + 0.6f) : 0;
             return Vector3(s.Lean + 1.5f * std::cos(2 * phase(t)), twist, -0.7f * roll(t) + stagger);
         },
         keys);
-    clip.Rotation(
-        "Head",
+    HeadTurn(
+        clip,
         [&](float t) {
             float nod = 2.5f * std::sin(2 * phase(t));
             float wobble = s.HeadWobble * std::sin(slow(t) * (drunk ? 1.0f : 2.0f) + 1.2f);
@@ -167,14 +191,14 @@ ClipWriter Idle() {
         keys);
     clip.Rotation(
         "Hips", [&](float t) { return Vector3(0, 3 * std::sin(w * t + 0.7f), roll(t)); }, keys);
-    clip.Rotation(
-        "Spine",
+    Torso(
+        clip,
         [&](float t) {
             return Vector3(2 + 1.5f * std::sin(2 * w * t), 0, -1.5f * std::sin(w * t + 0.4f));  // breathing
         },
         keys);
-    clip.Rotation(
-        "Head",
+    HeadTurn(
+        clip,
         [&](float t) {
             return Vector3(-2 + 2 * std::sin(2 * w * t + 0.5f), 5 * std::sin(w * t + 2),
                            4 * std::sin(w * t + 1));
@@ -220,11 +244,11 @@ ClipWriter Dance() {
         keys);
     clip.Rotation(
         "Hips", [&](float t) { return Vector3(0, 15 * std::sin(bar * t), roll(t)); }, keys);
-    clip.Rotation(
-        "Spine", [&](float t) { return Vector3(4 + 4 * bounce(t), -8 * std::sin(bar * t), -1.6f * roll(t)); },
+    Torso(
+        clip, [&](float t) { return Vector3(4 + 4 * bounce(t), -8 * std::sin(bar * t), -1.6f * roll(t)); },
         keys);
-    clip.Rotation(
-        "Head", [&](float t) { return Vector3(8 * std::sin(beat * t), 0, -6 * std::sin(bar * t)); }, keys);
+    HeadTurn(
+        clip, [&](float t) { return Vector3(8 * std::sin(beat * t), 0, -6 * std::sin(bar * t)); }, keys);
     for (float side : {1.0f, -1.0f}) {
         const std::string suffix = side > 0 ? ".L" : ".R";
         clip.Rotation(
@@ -269,8 +293,8 @@ ClipWriter Stumble() {
     clip.PositionKeys("Hips", at(zero, {h, h - 0.02f, h - 0.07f, h - 0.05f, h - 0.01f, h},
                                  {0, 0.02f, 0.05f, 0.04f, 0.01f, 0}));
     clip.RotationKeys("Hips", at({0, 5, 12, 6, 2, 0}, zero, {0, -3, -6, -2, 0, 0}));
-    clip.RotationKeys("Spine", at({3, 18, 35, 20, 8, 3}, zero, {0, 4, 8, 3, 0, 0}));
-    clip.RotationKeys("Head", at({-2, -15, -20, -5, 0, -2}, zero, {0, 5, 10, 4, 0, 0}));
+    BendKeys(clip, "Spine", "Chest", kSpineShare, at({3, 18, 35, 20, 8, 3}, zero, {0, 4, 8, 3, 0, 0}));
+    BendKeys(clip, "Neck", "Head", kNeckShare, at({-2, -15, -20, -5, 0, -2}, zero, {0, 5, 10, 4, 0, 0}));
     clip.RotationKeys("UpperLeg.R", at({0, -10, -40, -25, -5, 0}, zero, zero));
     clip.RotationKeys("LowerLeg.R", at({4, 30, 20, 10, 5, 4}, zero, zero));
     clip.RotationKeys("Foot.R", at({-4, -20, 18, 14, 0, -4}, zero, zero));
@@ -300,8 +324,8 @@ ClipWriter Fall() {
     clip.PositionKeys("Hips",
                       at(zero, {h, h - 0.1f, 0.55f, 0.25f, 0.16f}, {0, -0.05f, -0.2f, -0.35f, -0.4f}));
     clip.RotationKeys("Hips", at({0, -10, -35, -70, -85}, zero, {0, 4, 8, 5, 3}));
-    clip.RotationKeys("Spine", at({3, 10, 15, 10, 5}, zero, zero));
-    clip.RotationKeys("Head", at({0, 15, 25, 25, 20}, zero, {0, -5, -8, -6, -4}));
+    BendKeys(clip, "Spine", "Chest", kSpineShare, at({3, 10, 15, 10, 5}, zero, zero));
+    BendKeys(clip, "Neck", "Head", kNeckShare, at({0, 15, 25, 25, 20}, zero, {0, -5, -8, -6, -4}));
     clip.RotationKeys("UpperLeg.L", at({0, -15, -40, -55, -50}, zero, {0, 0, -5, -8, -10}));
     clip.RotationKeys("UpperLeg.R", at({0, -10, -30, -50, -60}, zero, {0, 0, 5, 8, 10}));
     clip.RotationKeys("LowerLeg.L", at({4, 20, 45, 70, 75}, zero, zero));
