@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +73,12 @@ private:
     };
     using ProgramKey = std::tuple<const void*, unsigned long, unsigned, int, bool>;
 
+    // The texture unit the shadow map stays bound to while a scene is drawn.
+    static constexpr int kShadowUnit = 15;
+
+    // An error said once per run, not once per frame.
+    static void LogOnce(const std::string& text);
+
     // engineVariant: shadow taps (bits 0-1: none, one, four) and fog (bits 2-3: none, linear, exp, exp2).
     GlProgram* ProgramFor(const Shader* shader, unsigned variant, Pass pass, bool skinned,
                           unsigned engineVariant = 0);
@@ -95,6 +102,7 @@ private:
     void ApplyBlend(const BlendState& s, bool mirrored);
     void DeleteTarget(RenderTexture& t);
     void CreateTarget(RenderTexture& t);
+    void SetUpOverlayVertices();
 
     bool gles = false;
     RenderTexture screen{540, 960};
