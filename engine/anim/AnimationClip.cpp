@@ -40,7 +40,10 @@ struct RawKeys {
 // Tangents: Linear uses the slopes of the neighbouring segments, so the Hermite segments are exactly
 // straight; Hermite uses Catmull-Rom slopes, carried across the seam of a looping clip whose keys span the
 // whole length, and flat at the ends otherwise so one-shot clips ease into their last pose.
-KeyedChannel MakeChannel(const RawKeys& raw, size_t width, ClipInterpolation mode, bool seamless) {
+// A drifting channel (a root curve) does not come back to its first value at the seam: the next loop goes on
+// from where this one ended, so the seam's slope is taken on the curve continued by that net change.
+KeyedChannel MakeChannel(const RawKeys& raw, size_t width, ClipInterpolation mode, bool seamless,
+                         bool drifts = false) {
     KeyedChannel ch;
     ch.Width = static_cast<int>(width);
     ch.Times = raw.Times;
@@ -62,7 +65,8 @@ KeyedChannel MakeChannel(const RawKeys& raw, size_t width, ClipInterpolation mod
                     in = out = (v[i + 1] - v[i - 1]) / (t[i + 1] - t[i - 1]);
                 } else if (seamless && n > 2) {
                     float span = (t[1] - t[0]) + (t[n - 1] - t[n - 2]);
-                    in = out = (v[1] - v[n - 2]) / span;
+                    float net = drifts ? v[n - 1] - v[0] : 0;
+                    in = out = (v[1] + net - v[n - 2]) / span;
                 }
             }
             ch.Values[i * width + c] = v[i];
@@ -71,6 +75,11 @@ KeyedChannel MakeChannel(const RawKeys& raw, size_t width, ClipInterpolation mod
         }
     }
     return ch;
+}
+
+// A looping clip whose keys run from 0 to its length continues its slopes across the seam.
+bool Seamless(const AnimationClip& clip, const RawKeys& raw) {
+    return clip.Loop && raw.Times.front() == 0 && std::fabs(raw.Times.back() - clip.Length) < 1e-5f;
 }
 
 // One channel: {"interpolation": "Linear" | "Hermite", "keys": [[time, c0, c1, ...], ...]}.
@@ -144,9 +153,7 @@ void ReadTrack(const std::string& bone, const Json& j, LoadContext& ctx, Animati
                 for (size_t c = 0; c < 4; ++c) raw.Values[c][i] *= sign / len;
             }
         }
-        const bool seamless =
-            clip.Loop && raw.Times.front() == 0 && std::fabs(raw.Times.back() - clip.Length) < 1e-5f;
-        keys = MakeChannel(raw, width, mode, seamless);
+        keys = MakeChannel(raw, width, mode, Seamless(clip, raw));
         return true;
     };
     track.HasPosition = channel("position", 3, "[time, x, y, z]", track.PositionKeys, false);
@@ -160,6 +167,33 @@ void ReadTrack(const std::string& bone, const Json& j, LoadContext& ctx, Animati
     }
     track.HasScale = channel("scale", 3, "[time, x, y, z]", track.ScaleKeys, false);
     clip.Tracks.push_back(std::move(track));
+}
+
+// {"position": channel, "rotation": channel}, both of [time, x, y, z].
+void ReadRoot(const Json& j, LoadContext& ctx, AnimationClip& clip) {
+    AssetJsonReader r(j, ctx, {"position", "rotation"}, "root");
+    if (!r.IsObject()) return;
+    if (j.empty()) {
+        ctx.Error("a root needs \"position\" or \"rotation\" keys");
+        return;
+    }
+    auto channel = [&](const char* key, const char* shape, KeyedChannel& keys) {
+        const Json* v = r.Get(key);
+        if (!v) return;
+        PathScope p(ctx, key);
+        RawKeys raw;
+        ClipInterpolation mode;
+        if (ReadChannel(*v, ctx, 3, shape, clip.Length, raw, mode))
+            keys = MakeChannel(raw, 3, mode, Seamless(clip, raw), true);
+    };
+    channel("position", "[time, x, y, z]", clip.RootPositionKeys);
+    channel("rotation", "[time, x, y, z] (Euler degrees)", clip.RootRotationKeys);
+}
+
+Vector3 Sample3(const KeyedChannel& c, float t) {
+    float v[3];
+    c.Sample(t, v);
+    return {v[0], v[1], v[2]};
 }
 
 // Quaternion::Euler without its matrix round trip (a third of an animator's update went there): the same
@@ -224,7 +258,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
     (void)registered;
     auto clip = std::make_shared<AnimationClip>();
     LoadContext ctx(file);
-    AssetJsonReader r(json, ctx, {"length", "loop", "rootVelocity", "rootAngularVelocity", "bones"}, "clip");
+    AssetJsonReader r(json, ctx, {"length", "loop", "rootVelocity", "rootAngularVelocity", "root", "bones"},
+                      "clip");
     if (r.IsObject()) {
         if (r.Require("length", clip->Length) && !(clip->Length > 0 && std::isfinite(clip->Length))) {
             PathScope p(ctx, "length");
@@ -235,6 +270,10 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& json, const s
         r.Read("loop", clip->Loop);
         r.Read("rootVelocity", clip->RootVelocity);
         r.Read("rootAngularVelocity", clip->RootAngularVelocity);
+        if (const Json* root = r.Get("root")) {
+            PathScope p(ctx, "root");
+            ReadRoot(*root, ctx, *clip);
+        }
         if (const Json* bones = r.Get("bones")) {
             PathScope p(ctx, "bones");
             if (!bones->is_object()) {
@@ -264,6 +303,45 @@ float AnimationClip::ClipTime(double stateTime) const {
         return static_cast<float>(t);
     }
     return static_cast<float>(std::clamp(stateTime, 0.0, static_cast<double>(Length)));
+}
+
+void AnimationClip::AddRootMotion(double from, double to, Vector3& motion, Vector3& turnDegrees) const {
+    const double length = Length;
+    if (!Loop) {
+        // A one-shot clip that has ended holds its pose and moves no further.
+        from = std::clamp(from, 0.0, length);
+        to = std::clamp(to, 0.0, length);
+    }
+    const float played = static_cast<float>(to - from);
+    motion += RootVelocity * played;
+    turnDegrees += RootAngularVelocity * played;
+    if (!RootPositionKeys.IsKeyed() && !RootRotationKeys.IsKeyed()) return;
+    // A curve's change between the two times: within one play of the clip it is the difference of two
+    // samples; every seam crossed adds the curve's net change over a whole loop (the whole loops counted
+    // apart, so a long play loses no precision).
+    double loops = 0;
+    float a = static_cast<float>(from), b = static_cast<float>(to);
+    if (Loop) {
+        const double fromLoop = std::floor(from / length), toLoop = std::floor(to / length);
+        loops = toLoop - fromLoop;
+        a = static_cast<float>(from - fromLoop * length);
+        b = static_cast<float>(to - toLoop * length);
+    }
+    auto change = [&](const KeyedChannel& c) {
+        if (!c.IsKeyed()) return Vector3::zero();
+        Vector3 net =
+            loops != 0 ? (Sample3(c, Length) - Sample3(c, 0)) * static_cast<float>(loops) : Vector3::zero();
+        return net + Sample3(c, b) - Sample3(c, a);
+    };
+    motion += change(RootPositionKeys);
+    turnDegrees += change(RootRotationKeys);
+}
+
+Vector3 AnimationClip::AverageRootVelocity() const {
+    Vector3 v = RootVelocity;
+    if (RootPositionKeys.IsKeyed())
+        v += (Sample3(RootPositionKeys, Length) - Sample3(RootPositionKeys, 0)) / Length;
+    return v;
 }
 
 const BoneTrack* AnimationClip::FindTrack(std::string_view bone) const {

@@ -1,6 +1,8 @@
 // An animation clip asset (content/animations/*.json): keyed local position, rotation and scale of named
 // bones over a length in seconds, a loop flag, and the root velocity that drives root motion. Loaded once and
-// shared by every animator that plays it; see content/animations/README.md for the file format.
+// shared by every animator that plays it; see content/animations/README.md for the file format. Root motion
+// comes from a constant velocity, from keyed root curves (so a stagger can carry the body sideways and back),
+// or from both added up.
 #pragma once
 
 #include <memory>
@@ -50,6 +52,9 @@ public:
     bool Loop = false;            // a looping clip wraps; a one-shot clip holds its last pose
     Vector3 RootVelocity;         // world units per second in the character's local space, at speed 1
     Vector3 RootAngularVelocity;  // degrees per second about the character's local axes, at speed 1
+    // Where the root stands (units) and how it is turned (Euler degrees) at each clip time, in the
+    // character's own frame; only the change between two times moves him. Not keyed when Width is 0.
+    KeyedChannel RootPositionKeys, RootRotationKeys;
     std::vector<BoneTrack> Tracks;
 
     // The clip of a content file, cached; null (errors logged) when broken.
@@ -60,6 +65,11 @@ public:
 
     // Clip time for a state time in seconds: wrapped into [0, Length) when looping, else clamped.
     float ClipTime(double stateTime) const;
+    // Adds the root motion of playing from state time `from` to `to` (seconds of clip time, either way
+    // round): the loops of a looping clip add up, a one-shot clip moves only within its length.
+    void AddRootMotion(double from, double to, Vector3& motion, Vector3& turnDegrees) const;
+    // The root's mean velocity over one play of the clip, velocity and curves together.
+    Vector3 AverageRootVelocity() const;
     const BoneTrack* FindTrack(std::string_view bone) const;
 };
 

@@ -348,16 +348,7 @@ void Animator::AdvancePlayback(Playback& p, float dt, Vector3& motion, Vector3& 
     p.PrevTime = p.Time;
     p.Time += static_cast<double>(dt) * EffectiveSpeed(p);
     const AnimatorState& s = StateOf(p);
-    if (!s.Clip) return;
-    double from = p.PrevTime, to = p.Time;
-    if (!s.Clip->Loop) {
-        // A one-shot clip that has ended holds its pose and moves no further.
-        from = std::clamp(from, 0.0, static_cast<double>(s.Clip->Length));
-        to = std::clamp(to, 0.0, static_cast<double>(s.Clip->Length));
-    }
-    const float played = static_cast<float>(to - from);
-    motion += s.Clip->RootVelocity * played;
-    turn += s.Clip->RootAngularVelocity * played;
+    if (s.Clip) s.Clip->AddRootMotion(p.PrevTime, p.Time, motion, turn);
 }
 
 bool Animator::ConditionsHold(const AnimatorStateTransition& t) const {

@@ -1,6 +1,7 @@
 // The animation state machine component: plays an AnimatorController on the bones (found by name) under its
 // object, holds the parameter values, states, cross-fades and state behaviours of that controller, and turns
-// the clips' root velocity into root motion of its object. Updated by the scene's AnimatorSystem.
+// the clips' root velocity and root curves into root motion of its object. Updated by the scene's
+// AnimatorSystem.
 #pragma once
 
 #include <limits>
@@ -45,7 +46,7 @@ public:
     static constexpr float KeepTime = -std::numeric_limits<float>::infinity();
 
     AssetRef<AnimatorController> Controller;
-    // The clips' root velocity moves this object only while set; deltaPosition is computed either way.
+    // The clips' root motion moves this object only while set; deltaPosition is computed either way.
     bool ApplyRootMotion = false;
     AnimatorUpdateMode UpdateMode = AnimatorUpdateMode::Normal;
     float Speed = 1;  // playback speed, multiplying every state's own speed

@@ -97,7 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             R"({"length": 1, "speed": 2})",
             "animations/test.json: /speed: unknown key of clip; expected one of: length, loop, rootVelocity, "
-            "rootAngularVelocity, bones"},
+            "rootAngularVelocity, root, bones"},
+        BadFile{R"({"length": 1, "root": {"position": {"keys": [[0, 1, 2]]}}})",
+                "animations/test.json: /root/position/keys/0: expected [time, x, y, z], got list [0,1,2]"},
+        BadFile{
+            R"({"length": 1, "root": {"rotation": {"keys": [[0, 0, 0, 0], [2, 0, 10, 0]]}}})",
+            "animations/test.json: /root/rotation/keys/1: key time 2 lies outside the clip's length 0..1"},
+        BadFile{R"({"length": 1, "root": {"yaw": {"keys": [[0, 0, 0, 0]]}}})",
+                "animations/test.json: /root/yaw: unknown key of root; expected one of: position, rotation"},
+        BadFile{R"({"length": 1, "root": {}})",
+                "animations/test.json: /root: a root needs \"position\" or \"rotation\" keys"},
+        BadFile{R"({"length": 1, "root": [0, 0, 1]})",
+                "animations/test.json: /root: expected an object (root), got list [0,0,1]"},
         BadFile{R"({"length": 1, "rootVelocity": [0, 1]})",
                 "animations/test.json: /rootVelocity: expected [x, y, z], got list [0,1]"},
         BadFile{R"({"length": 1, "bones": {"Hips": {"rotation": {"keys": [[0, 1, 2]]}}}})",

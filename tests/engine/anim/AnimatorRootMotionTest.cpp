@@ -1,6 +1,7 @@
 // Root motion and update modes: the distance walked is the clip's root velocity times the time played
 // times the speeds, in the character's own frame, only while root motion is applied; one-shot clips stop
-// moving when they end; a move receiver takes the motion instead; the three update modes take their times.
+// moving when they end; keyed root curves carry the character along their path and loop on from where
+// they ended; a move receiver takes the motion instead; the three update modes take their times.
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimatorMoveReceiver.h"
@@ -36,11 +37,21 @@ protected:
         WriteClip("walk.json", 1, true, 0, 0, {0, 0, 1.2f});
         WriteClip("turn.json", 2, true, 0, 0, {0, 0, 0}, {0, 45, 0});
         WriteClip("lunge.json", 1, false, 0, 0, {0, 0, 2});
+        // A stagger: out to the right and back, to the left and back, one unit ahead each second.
+        Write("sway.json", R"({"length": 2, "loop": true, "root": {"position": {"keys":
+          [[0, 0, 0, 0], [0.5, 0.3, 0, 0.5], [1, 0, 0, 1], [1.5, -0.3, 0, 1.5], [2, 0, 0, 2]]}}})");
+        // A heading that wavers 30 degrees to the left and comes back.
+        Write("weave.json", R"({"length": 2, "loop": true, "root": {"rotation": {"keys":
+          [[0, 0, 0, 0], [1, 0, -30, 0], [2, 0, 0, 0]]}}})");
         Write("walker.controller.json", R"({
-          "parameters": [{"name": "WalkAnimationSpeed", "type": "Float", "default": 1}],
+          "parameters": [{"name": "WalkAnimationSpeed", "type": "Float", "default": 1},
+                         {"name": "Go", "type": "Trigger"}],
           "states": [{"name": "Walk", "clip": "walk.json", "speedParameter": "WalkAnimationSpeed"},
                      {"name": "Turn", "clip": "turn.json"},
-                     {"name": "Lunge", "clip": "lunge.json"}]})");
+                     {"name": "Lunge", "clip": "lunge.json"},
+                     {"name": "Sway", "clip": "sway.json"},
+                     {"name": "Weave", "clip": "weave.json"}],
+          "transitions": [{"from": "Sway", "to": "Walk", "conditions": [{"parameter": "Go"}], "duration": 0.5}]})");
     }
 };
 
@@ -112,6 +123,95 @@ TEST_F(AnimatorRootMotion, CrossFadeBlendsTheVelocities) {
     Run(0.25f);
     // Halfway through the fade, between 1.2 and 2 units per second.
     EXPECT_NEAR(a->velocity().z, 1.6f, 0.02f);
+}
+
+struct CurveCase {
+    float AnimatorSpeed, Seconds;
+    Vector3 Expected;  // where the sway curve has carried the root
+};
+
+class RootCurvePath : public AnimatorRootMotion, public ::testing::WithParamInterface<CurveCase> {};
+
+TEST_P(RootCurvePath, FollowsTheCurveAtThePlaybackSpeed) {
+    const CurveCase& c = GetParam();
+    Animator* a = MakeCharacter("walker.controller.json");
+    a->ApplyRootMotion = true;
+    a->Play("Sway");
+    a->Speed = c.AnimatorSpeed;
+    Run(c.Seconds);
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), c.Expected), 1e-4f)
+        << a->transform()->position() << " after " << c.Seconds << " s at speed " << c.AnimatorSpeed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RootCurvePath,
+    ::testing::Values(CurveCase{1, 0.5f, {0.3f, 0, 0.5f}}, CurveCase{1, 1, {0, 0, 1}},
+                      CurveCase{1, 1.25f, {-0.15f, 0, 1.25f}},
+                      // A whole loop: back on the line, the loop's distance ahead; then on past the seam.
+                      CurveCase{1, 2, {0, 0, 2}}, CurveCase{1, 2.5f, {0.3f, 0, 2.5f}},
+                      CurveCase{1, 6, {0, 0, 6}},
+                      // Speed 2 covers the same path in half the time, speed 0.5 in twice the time.
+                      CurveCase{2, 0.25f, {0.3f, 0, 0.5f}}, CurveCase{2, 1, {0, 0, 2}},
+                      CurveCase{2, 1.25f, {0.3f, 0, 2.5f}}, CurveCase{0.5f, 1, {0.3f, 0, 0.5f}},
+                      // Played backwards it walks the path back, through the seam behind the start.
+                      CurveCase{-1, 0.5f, {-0.3f, 0, -0.5f}}));
+
+TEST_F(AnimatorRootMotion, OneLongUpdateOverTheLoopSeamMovesAsManySmallOnes) {
+    Animator* a = MakeCharacter("walker.controller.json");
+    a->ApplyRootMotion = true;
+    a->Play("Sway");
+    Run(1.0f);
+    a->Advance(1.5f);  // from 1 s to 2.5 s: the seam at 2 inside one update (longer than a frame may be)
+    EXPECT_LT(Vector3::Distance(a->deltaPosition(), {0.3f, 0, 1.5f}), 1e-4f) << a->deltaPosition();
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {0.3f, 0, 2.5f}), 1e-4f);
+    a->Advance(4.25f);  // two whole loops and a quarter: 6.75 s
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {0.15f, 0, 6.75f}), 1e-4f)
+        << a->transform()->position();
+}
+
+TEST_F(AnimatorRootMotion, RootCurvesMoveInTheCharactersOwnFrameAndTurnHim) {
+    Animator* a = MakeCharacter("walker.controller.json");
+    a->ApplyRootMotion = true;
+    a->transform()->setEulerAngles({0, 90, 0});  // facing +X: his right is world -Z
+    a->Play("Sway");
+    Run(0.5f);
+    EXPECT_LT(Vector3::Distance(a->transform()->position(), {0.5f, 0, -0.3f}), 1e-4f);
+
+    a->transform()->setEulerAngles({0, 0, 0});
+    a->Play("Weave");
+    Run(1.0f);
+    EXPECT_NEAR(a->transform()->eulerAngles().y, 330, 0.05f);
+    Run(1.0f);
+    const float yaw = a->transform()->eulerAngles().y;
+    EXPECT_NEAR(yaw > 180 ? yaw - 360 : yaw, 0, 0.05f)
+        << "a full loop of the weave ends on the first heading";
+}
+
+TEST_F(AnimatorRootMotion, CrossFadeBlendsCurveAndVelocityByWeight) {
+    Animator* a = MakeCharacter("walker.controller.json");
+    a->Play("Sway");
+    Run(0.1f);
+    a->SetTrigger("Go");
+    Run(0.01f);
+    Run(0.25f);
+    // Halfway through the fade: the sway's (0.6, 0, 1) units a second and the walk's (0, 0, 1.2) in equal
+    // parts.
+    EXPECT_NEAR(a->velocity().x, 0.3f, 0.02f);
+    EXPECT_NEAR(a->velocity().z, 1.1f, 0.01f);
+}
+
+TEST_F(AnimatorRootMotion, HermiteRootCurveKeepsItsPaceThroughTheLoopSeam) {
+    // Evenly spaced keys of a steady walk: a smooth curve through them is the straight line, the seam too.
+    Write("steady.json", R"({"length": 1, "loop": true, "root": {"position": {"interpolation": "Hermite",
+      "keys": [[0, 0, 0, 0], [0.25, 0, 0, 0.3], [0.5, 0, 0, 0.6], [0.75, 0, 0, 0.9], [1, 0, 0, 1.2]]}}})");
+    Write("steady.controller.json", R"({"states": [{"name": "Walk", "clip": "steady.json"}]})");
+    Animator* a = MakeCharacter("steady.controller.json");
+    a->ApplyRootMotion = true;
+    for (int frame = 1; frame <= 150; ++frame) {
+        Run(0.01f);
+        ASSERT_NEAR(a->velocity().z, 1.2f, 1e-2f) << "frame " << frame;
+    }
+    EXPECT_NEAR(a->transform()->position().z, 1.8f, 1e-3f);
 }
 
 TEST_F(AnimatorRootMotion, MoveReceiverTakesTheMotionInstead) {
