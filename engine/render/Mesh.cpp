@@ -26,6 +26,7 @@ Mesh::Mesh(const Mesh& o)
       SubMeshes(o.SubMeshes),
       BoneWeights(o.BoneWeights),
       BindPoses(o.BindPoses),
+      BoneNames(o.BoneNames),
       Source(o.Source),
       meshBounds(o.meshBounds),
       meshId(NextMeshId()) {}

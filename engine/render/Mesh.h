@@ -40,7 +40,8 @@ public:
     std::vector<uint32_t> Triangles;
     std::vector<SubMesh> SubMeshes;  // empty: all triangles are sub-mesh 0
     std::vector<BoneWeight> BoneWeights;
-    std::vector<Matrix4x4> BindPoses;  // bone space from mesh space, one per bone
+    std::vector<Matrix4x4> BindPoses;    // bone space from mesh space, one per bone
+    std::vector<std::string> BoneNames;  // the bones' names in palette order, when the mesh came from a file
     // How a generated mesh was made (its field-table form); null for meshes built in code.
     Json Source;
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "engine/core/Mathf.h"
+#include "engine/render/MeshAsset.h"
 
 namespace engine {
 
@@ -285,6 +286,8 @@ MeshPtr Generate(const std::string& shape, const Json& j, LoadContext& ctx) {
 
 MeshPtr Primitives::Shared(const Json& description, LoadContext& ctx) {
     std::string shape;
+    if (description.is_string() && MeshAsset::IsMeshPath(description.get<std::string>()))
+        return MeshAsset::Load(description.get<std::string>(), ctx);
     if (description.is_string())
         shape = description.get<std::string>();
     else if (description.is_object() && description.contains("shape") && description["shape"].is_string())

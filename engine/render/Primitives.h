@@ -30,7 +30,8 @@ public:
     static MeshPtr Quad(Vector2 size = {1, 1});
 
     // The mesh a description names: "Box" or {"shape": "Box", "size": [8, 3, 8]} and so on (see
-    // content/README.md). Cached by description; errors go to ctx and give null.
+    // content/README.md), or a mesh file's content path ("characters/meshes/x.mesh.json", see MeshAsset).
+    // Cached by description; errors go to ctx and give null.
     static MeshPtr Shared(const Json& description, LoadContext& ctx);
     static const char* ShapeNames();
 };
@@ -43,7 +44,10 @@ namespace engine {
 template <>
 struct FieldCodec<MeshPtr> {
     static constexpr FieldKind Kind = FieldKind::Asset;
-    static std::string TypeName() { return "a mesh shape (\"Box\" or {\"shape\": \"Box\", ...}) or null"; }
+    static std::string TypeName() {
+        return "a mesh shape (\"Box\" or {\"shape\": \"Box\", ...}), a mesh file path (\"x.mesh.json\") or "
+               "null";
+    }
     static Json Save(const MeshPtr& m, const SaveContext&) { return m ? m->Source : Json(nullptr); }
     static void Load(MeshPtr& m, const Json& j, LoadContext& ctx) {
         m = j.is_null() ? nullptr : Primitives::Shared(j, ctx);
