@@ -26,6 +26,12 @@ void StoredProceduralLevels::Describe(engine::FieldTable<StoredProceduralLevels>
             &StoredProceduralLevels::ProceduralLevelsDataNoMovableObstacles);
 }
 
+size_t StoredProceduralLevels::RecordIndex(int levelNumber, size_t count) {
+    const long long n = static_cast<long long>(count);
+    const long long r = static_cast<long long>(levelNumber) % n;
+    return static_cast<size_t>(r < 0 ? r + n : r);
+}
+
 std::shared_ptr<StoredProceduralLevels> StoredProceduralLevels::Read(const std::filesystem::path& file,
                                                                      const std::string& label,
                                                                      std::vector<std::string>& errors) {

@@ -5,7 +5,6 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/levels/Chunk.h"
@@ -80,14 +79,13 @@ Level* LevelViewer::SpawnLevel() {
         return nullptr;
     }
     // The full level number picks the record, as the game controller does.
-    const int index = static_cast<int>(
-        engine::Mathf::Repeat(static_cast<float>(LevelNumber), static_cast<float>(list.size())));
+    const size_t index = StoredProceduralLevels::RecordIndex(LevelNumber, list.size());
     showing =
         std::string(UseMovableObstacles ? "ProceduralLevelsData" : "ProceduralLevelsDataNoMovableObstacles") +
         "[" + std::to_string(index) + "]";
     engine::GameObject* go = ProceduralLevelPrefab->Instantiate(scene);
     Level* level = go->GetComponent<Level>();
-    if (level) level->SpawnProceduralChunks(list[static_cast<size_t>(index)]);
+    if (level) level->SpawnProceduralChunks(list[index]);
     return level;
 }
 
