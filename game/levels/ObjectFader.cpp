@@ -5,7 +5,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-#include "framework/flow/GameScheduler.h"
 #include "game/levels/LevelHost.h"
 #include "game/levels/ObjectGroupParent.h"
 
@@ -22,7 +21,7 @@ void ObjectFader::Start() {
     LevelHost* host = LevelHost::Find();
     float delay =
         host && host->DeathColorInvertInEndTime ? host->DeathColorInvertInEndTime() : DefaultHideDelay;
-    Core::GameScheduler::Schedule(delay, [renderer = target] {
+    pendingHide = Core::GameScheduler::Schedule(delay, [renderer = target] {
         if (renderer) renderer->setEnabled(false);
     });
 
@@ -36,6 +35,8 @@ void ObjectFader::Start() {
 }
 
 void ObjectFader::OnChunkRestore() {
+    // Restored before the hide came due: the hide must not outlive the restore and make the object vanish.
+    Core::GameScheduler::Cancel(pendingHide);
     if (target) target->setEnabled(true);
     for (auto& c : colliders)
         if (c) c->setEnabled(true);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "framework/flow/GameScheduler.h"
 #include "game/levels/ChunkEventReceiver.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ public:
 private:
     engine::Ref<engine::Renderer> target;
     std::vector<engine::Ref<engine::Collider>> colliders;
+    Core::DelayedEventRef pendingHide;  // the hide still to come; a restore cancels it
 };
 
 }  // namespace Classes::Impl::Levels

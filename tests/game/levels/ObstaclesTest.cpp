@@ -242,6 +242,27 @@ TEST_F(ObjectFaderTest, ANonPlayerCharactersCollidersInsideAFadedObjectStayOn) {
     EXPECT_TRUE(hand->GetComponent<BoxCollider>()->enabled());
 }
 
+TEST_F(ObjectFaderTest, ARestoreBeforeTheHideIsDueCancelsItAndTheObjectStaysInView) {
+    GameObject* host = scene.CreateGameObject("Host");
+    host->AddComponent<LevelHost>()->DeathColorInvertInEndTime = [] { return 0.5f; };
+    GameObject* bench = Solid("Bench");
+    auto* renderer = bench->AddComponent<MeshRenderer>();
+    bench->AddComponent<ObjectFader>();
+    StepSeconds(0.2f);
+    ASSERT_TRUE(renderer->enabled());
+    ASSERT_FALSE(bench->GetComponent<BoxCollider>()->enabled());
+    chunk->RestoreChunk();
+    StepSeconds(1);
+    EXPECT_TRUE(renderer->enabled()) << "the hide was due 0.3 s after the restore";
+    EXPECT_TRUE(bench->GetComponent<BoxCollider>()->enabled());
+    EXPECT_EQ(bench->GetComponent<ObjectFader>(), nullptr);
+
+    // A later bump fades it again as usual.
+    bench->AddComponent<ObjectFader>();
+    StepSeconds(0.6f);
+    EXPECT_FALSE(renderer->enabled());
+}
+
 TEST_F(ObjectFaderTest, WithoutARendererTheFaderDoesNothingAtAll) {
     GameObject* post = Solid("Post");
     auto* fader = post->AddComponent<ObjectFader>();
