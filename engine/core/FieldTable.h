@@ -104,6 +104,12 @@ concept NamedEnum = std::is_enum_v<E> && requires {
     EnumNames<E>::Values;
 };
 
+// Enumerations whose JSON form is their integer value, for records kept in a store or served remotely in
+// that form. Loading still takes the member names too, so templates can stay readable:
+//   TIPSY_ENUM_AS_INTEGER(Game::Gender)
+template <class E>
+inline constexpr bool EnumSavedAsInteger = false;
+
 // The table of a describable class, built once.
 template <class T>
 const FieldList& FieldsOf();
@@ -310,21 +316,27 @@ struct FieldCodec<E> {
     static std::string TypeName() { return "one of " + Choices(); }
     static std::string Choices() {
         std::string s;
-        for (auto& [value, label] : EnumNames<E>::Values) s += (s.empty() ? "" : ", ") + std::string(label);
+        for (auto& [value, label] : EnumNames<E>::Values) {
+            s += (s.empty() ? "" : ", ") + std::string(label);
+            if constexpr (EnumSavedAsInteger<E>)
+                s += " (" + std::to_string(static_cast<long long>(value)) + ")";
+        }
         return s;
     }
     static Json Save(const E& v, const SaveContext&) {
+        if constexpr (EnumSavedAsInteger<E>) return static_cast<long long>(v);
         for (auto& [value, label] : EnumNames<E>::Values)
             if (value == v) return label;
         return static_cast<long long>(v);
     }
     static void Load(E& v, const Json& j, LoadContext& c) {
-        if (j.is_string()) {
-            for (auto& [value, label] : EnumNames<E>::Values) {
-                if (j.get<std::string>() == label) {
-                    v = value;
-                    return;
-                }
+        for (auto& [value, label] : EnumNames<E>::Values) {
+            const bool byName = j.is_string() && j.get<std::string>() == label;
+            const bool byNumber = EnumSavedAsInteger<E> && j.is_number_integer() &&
+                                  j.get<long long>() == static_cast<long long>(value);
+            if (byName || byNumber) {
+                v = value;
+                return;
             }
         }
         c.Expected(TypeName(), j);
@@ -374,6 +386,10 @@ struct FieldCodec<std::vector<V>> {
 };
 
 }  // namespace engine
+
+#define TIPSY_ENUM_AS_INTEGER(E) \
+    template <>                  \
+    inline constexpr bool engine::EnumSavedAsInteger<E> = true
 
 #define TIPSY_ENUM_NAMES(E, ...)                                             \
     template <>                                                              \
