@@ -17,13 +17,6 @@ namespace engine {
 // Before the game's components, so they read this frame's keyboard and stick direction.
 TIPSY_COMPONENT(engine::Joystick, {.ExecutionOrder = -100});
 
-namespace {
-std::function<float()>& ScaleProvider() {
-    static std::function<float()> provider;
-    return provider;
-}
-}  // namespace
-
 void Joystick::Describe(FieldTable<Joystick>& t) {
     t.Field("HandleRange", &Joystick::HandleRange);
     t.Field("DeadZone", &Joystick::DeadZone);
@@ -40,13 +33,9 @@ void Joystick::Describe(FieldTable<Joystick>& t) {
     t.Field("GamepadDeadZone", &Joystick::GamepadDeadZone);
 }
 
-float Joystick::CanvasScaleFactor() {
-    auto& p = ScaleProvider();
-    return p ? p() : Screen::ReferenceScale();
-}
-
-void Joystick::SetCanvasScaleProvider(std::function<float()> provider) {
-    ScaleProvider() = std::move(provider);
+float Joystick::CanvasScaleFactor() const {
+    if (auto* canvas = GetComponentInParent<CanvasScaleSource>(true)) return canvas->ScaleFactor();
+    return Screen::ReferenceScale();
 }
 
 Vector2 Joystick::ProcessInput(Vector2 raw) const {

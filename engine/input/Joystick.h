@@ -5,10 +5,11 @@
 // Input = (finger - base centre) / (half of Size x canvas scale); with NormalizeInput it becomes its unit
 // vector first; the axis option may then zero one component; then a length at most DeadZone gives (0, 0)
 // and a length above 1 is cut to 1. The handle sits at input x radius x HandleRange from the centre.
-// Base and Handle are scene objects whose positions are screen pixels (bottom-left origin).
+// The canvas scale is the scale factor of the canvas the joystick sits under (its scaler's), or, with no
+// canvas above it, Screen::ReferenceScale(), the scale overlay sprites are drawn at.
+// Base and Handle are scene objects whose world positions are screen pixels (bottom-left origin), as UI
+// objects' are under a canvas.
 #pragma once
-
-#include <functional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,14 @@
 namespace engine {
 
 enum class AxisOptions { Both, Horizontal, Vertical };
+
+// What the joystick asks of the canvas above it: how many screen pixels one canvas unit covers. The UI's
+// Canvas answers it, so the input layer needs nothing else of the UI.
+class CanvasScaleSource {
+public:
+    virtual ~CanvasScaleSource() = default;
+    virtual float ScaleFactor() const = 0;
+};
 
 class Joystick : public Behaviour {
 public:
@@ -53,9 +62,8 @@ public:
     // (world +X); NaN when the input is (0, 0).
     float CalculateYRotationByCurrentDirection() const;
 
-    // Canvas units to pixels: Screen::ReferenceScale() unless the UI canvas provides its scale factor.
-    static float CanvasScaleFactor();
-    static void SetCanvasScaleProvider(std::function<float()> provider);
+    // Canvas units to pixels for this joystick, read at every press and drag.
+    float CanvasScaleFactor() const;
 
     // The rules above applied to a raw input vector.
     Vector2 ProcessInput(Vector2 raw) const;

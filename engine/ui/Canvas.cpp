@@ -42,7 +42,26 @@ Vector2 Canvas::ScreenSize() {
 
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    SyncTransform();
     UIEventSystem::Ensure(*gameObject()->scene());
+}
+
+void Canvas::SyncTransform() {
+    const float f = ScaleFactor();
+    const Vector2 screen = ScreenSize();
+    auto* rt = GetComponent<RectTransform>();
+    const Vector2 pivot = rt ? rt->pivot : Vector2(0.5f, 0.5f);
+    Transform* t = transform();
+    Vector3 scale(f, f, 1);
+    if (Transform* parent = t->parent()) {
+        // Whatever the objects above are scaled by, the canvas's world scale is its factor.
+        Vector3 above = parent->lossyScale();
+        scale = {above.x != 0 ? f / above.x : f, above.y != 0 ? f / above.y : f,
+                 above.z != 0 ? 1 / above.z : 1};
+    }
+    if (!(t->localScale() == scale)) t->setLocalScale(scale);
+    const Vector3 position(screen.x * pivot.x, screen.y * pivot.y, 0);
+    if (!(t->position() == position)) t->setPosition(position);
 }
 
 void Canvas::DrawOverlay(OverlayBatch& batch) {

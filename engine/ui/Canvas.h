@@ -3,17 +3,21 @@
 // (above the joystick); a camera canvas draws into its camera's picture before that camera's image effects,
 // so they bend and tint it with the world (without a live camera it draws as an overlay). Canvases draw in
 // sortingOrder, then creation order; the first canvas makes sure the scene has a UIEventSystem.
+// The canvas keeps its Transform at the screen point of its pivot, scaled by the scale factor, so the world
+// positions of the UI objects under it are screen pixels. A canvas is a root of the screen: it covers the
+// whole picture wherever it sits in the hierarchy.
 #pragma once
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector.h"
+#include "engine/input/Joystick.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ScreenOverlay.h"
 
 namespace engine {
 
-class Canvas : public ScreenOverlay {
+class Canvas : public ScreenOverlay, public CanvasScaleSource {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
@@ -27,8 +31,10 @@ public:
     static void SetScreenSize(Vector2 pixels);
     static Vector2 ScreenSize();
 
-    float ScaleFactor() const;
+    float ScaleFactor() const override;
     Vector2 CanvasSize() const;  // in canvas units
+    // Puts the Transform where the screen and the scaler say (the layout update calls it).
+    void SyncTransform();
 
     void Awake() override;
     void DrawOverlay(OverlayBatch& batch) override;

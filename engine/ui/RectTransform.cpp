@@ -3,15 +3,50 @@
 #include <algorithm>
 
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UILayout.h"
 
 namespace engine {
+
+// The anchored position lives in the Transform, so the table reads and writes it through the accessors. A
+// clone takes the source's anchor reference with the Transform it copies, which keeps its anchored position.
+class AnchoredPositionField final : public FieldAccessor {
+public:
+    AnchoredPositionField() {
+        Name = "anchoredPosition";
+        Kind = FieldCodec<Vector2>::Kind;
+        TypeName = FieldCodec<Vector2>::TypeName();
+        ValueType = typeid(Vector2);
+    }
+    Json Save(const void* owner, const SaveContext& ctx) const override {
+        return FieldCodec<Vector2>::Save(Of(owner).anchoredPosition(), ctx);
+    }
+    void Load(void* owner, const Json& value, LoadContext& ctx) const override {
+        RectTransform& rt = Of(owner);
+        Vector2 v = rt.anchoredPosition();
+        FieldCodec<Vector2>::Load(v, value, ctx);
+        rt.setAnchoredPosition(v);
+    }
+    void Copy(const void* source, void* target, CloneContext&) const override {
+        Of(target).anchorReference = Of(source).anchorReference;
+        Of(target).placedLocal = Of(source).placedLocal;
+    }
+
+private:
+    static const RectTransform& Of(const void* owner) {
+        return *static_cast<const RectTransform*>(static_cast<const Component*>(owner));
+    }
+    static RectTransform& Of(void* owner) {
+        return *static_cast<RectTransform*>(static_cast<Component*>(owner));
+    }
+};
 
 void RectTransform::Describe(FieldTable<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::anchorMin);
     t.Field("anchorMax", &RectTransform::anchorMax);
     t.Field("pivot", &RectTransform::pivot);
-    t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    t.fields.push_back(std::make_shared<AnchoredPositionField>());
     t.Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
@@ -20,11 +55,69 @@ RectTransform* RectTransform::ParentRect() const {
     return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
 }
 
-Canvas* RectTransform::RootCanvas() const { return gameObject()->GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::RootCanvas() const {
+    return gameObject()->GetComponentInParent<Canvas>(true);
+}
 
-Rect RectTransform::ParentLocalRect() const {
-    if (RectTransform* p = ParentRect()) return p->rect();
-    return {};
+Vector2 RectTransform::anchoredPosition() const {
+    Vector3 local = transform()->localPosition();
+    return Vector2(local.x, local.y) - anchorReference;
+}
+
+void RectTransform::setAnchoredPosition(Vector2 p) {
+    // Measured from the reference as it is now, so the Transform is right at once. In a template's store
+    // the reference waits for the instance (a later sync shifts both together).
+    if (gameObject()->scene() && gameObject()->scene()->RunsLifecycle()) UILayout::SyncAnchorsAbove(*this);
+    SetPivotPosition(anchorReference + p);
+}
+
+void RectTransform::OnEnable() {
+    UILayout::SyncAnchorsAbove(*this);
+}
+
+void RectTransform::SetPivotPosition(Vector2 local) {
+    placedLocal = local;
+    Vector3 now = transform()->localPosition();
+    if (now.x == local.x && now.y == local.y) return;
+    transform()->setLocalPosition({local.x, local.y, now.z});
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    Vector2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                 parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReferenceIn(const Rect& pr) const {
+    return {pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
+            pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
+}
+
+void RectTransform::SyncAnchor(const Rect& parentRect) {
+    const Vector2 reference = AnchorReferenceIn(parentRect);
+    const Vector3 local = transform()->localPosition();
+    const bool moved = local.x != placedLocal.x || local.y != placedLocal.y;
+    const bool shifted = reference.x != anchorReference.x || reference.y != anchorReference.y;
+    if (shifted && !moved) {
+        // Untouched since it was last placed: keep its anchored position.
+        SetPivotPosition(reference + anchoredPosition());
+    } else {
+        // Placed by someone since (a tween, the joystick, code): the Transform is where it is meant to be.
+        placedLocal = {local.x, local.y};
+    }
+    anchorReference = reference;
+}
+
+void RectTransform::SetSizeIn(const Rect& parentRect, int axis, float size) {
+    if (axis == 0)
+        sizeDelta.x = size - parentRect.width * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - parentRect.height * (anchorMax.y - anchorMin.y);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    RectTransform* parent = ParentRect();
+    SetSizeIn(parent ? parent->rect() : Rect{}, axis, size);
 }
 
 namespace {
@@ -41,38 +134,41 @@ RectTransform::LayoutPass::~LayoutPass() {
     if (--openPasses == 0) currentPass = 0;
 }
 
-const RectTransform::Layout& RectTransform::ComputeLayout() const {
-    if (currentPass != 0 && cachedPass == currentPass) return cached;
-    Vector3 s3 = transform()->localScale();
-    Vector2 scale{s3.x, s3.y};
-    if (auto* canvas = gameObject()->GetComponent<Canvas>()) {
-        float f = canvas->ScaleFactor();
-        Vector2 screen = Canvas::ScreenSize();
-        Vector2 size{screen.x / f, screen.y / f};
-        cached.Local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-        cached.Placement = {{f * scale.x, f * scale.y}, {screen.x * pivot.x, screen.y * pivot.y}};
-    } else {
-        RectTransform* parent = ParentRect();
-        Rect pr = parent ? parent->ComputeLayout().Local : Rect{};
-        Vector2 size{pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-                     pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-        cached.Local = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-        Vector2 anchorRef{pr.x + pr.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
-                          pr.y + pr.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
-        UIPlacement local{scale, anchorRef + anchoredPosition};
-        cached.Placement = parent ? parent->ComputeLayout().Placement.Then(local) : local;
-    }
-    cachedPass = currentPass;
-    return cached;
+bool RectTransform::InLayoutPass() {
+    return currentPass != 0;
 }
 
-Rect RectTransform::rect() const { return ComputeLayout().Local; }
+void RectTransform::BringUpToDate() const {
+    if (!InLayoutPass()) UILayout::UpdateAbove(*this);
+}
 
-UIPlacement RectTransform::ScreenPlacement() const { return ComputeLayout().Placement; }
+Rect RectTransform::ComputeRect() const {
+    if (currentPass != 0 && cachedPass == currentPass) return cachedRect;
+    if (auto* canvas = GetComponent<Canvas>()) {
+        Vector2 size = canvas->CanvasSize();
+        cachedRect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    } else {
+        RectTransform* parent = ParentRect();
+        cachedRect = RectIn(parent ? parent->ComputeRect() : Rect{});
+    }
+    cachedPass = currentPass;
+    return cachedRect;
+}
+
+Rect RectTransform::rect() const {
+    BringUpToDate();
+    return ComputeRect();
+}
+
+UIPlacement RectTransform::ScreenPlacement() const {
+    BringUpToDate();
+    const Matrix4x4& m = transform()->localToWorldMatrix();
+    return {{m(0, 0), m(1, 1)}, {m(0, 3), m(1, 3)}};
+}
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    Rect r = rect();
     UIPlacement p = ScreenPlacement();
+    Rect r = ComputeRect();
     auto at = [&](float x, float y) {
         Vector2 v = p.Apply({x, y});
         return Vector3(v.x, v.y, 0);
@@ -90,12 +186,6 @@ Rect RectTransform::ScreenRect() const {
 bool RectTransform::ContainsScreenPoint(Vector2 p) const {
     Rect r = ScreenRect();
     return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
-}
-
-void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-    Rect pr = ParentLocalRect();
-    if (axis == 0) sizeDelta.x = size - pr.width * (anchorMax.x - anchorMin.x);
-    else sizeDelta.y = size - pr.height * (anchorMax.y - anchorMin.y);
 }
 
 }  // namespace engine

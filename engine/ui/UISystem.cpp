@@ -4,6 +4,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/UILayout.h"
 
 namespace engine {
 namespace {
@@ -32,14 +34,20 @@ Handler* FindHandler(GameObject* from) {
 
 }  // namespace
 
-std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+namespace {
+std::vector<Graphic*> GraphicsOf(std::vector<Canvas*> canvases) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<Graphic*> out;
     for (Canvas* c : canvases) CollectTree(c->gameObject(), out);
     return out;
+}
+}  // namespace
+
+std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
+    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+    return GraphicsOf(std::move(canvases));
 }
 
 namespace {
@@ -52,12 +60,14 @@ void EmitAll(const std::vector<Graphic*>& graphics, UIDrawList& out) {
 }  // namespace
 
 void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
+    UILayout::Update(scene);
     RectTransform::LayoutPass pass;
     out.Clear();
     EmitAll(GraphicsInDrawOrder(scene), out);
 }
 
 void UISystem::BuildDrawList(const Canvas& canvas, UIDrawList& out) {
+    UILayout::Update(canvas);
     RectTransform::LayoutPass pass;
     out.Clear();
     std::vector<Graphic*> graphics;
@@ -66,8 +76,11 @@ void UISystem::BuildDrawList(const Canvas& canvas, UIDrawList& out) {
 }
 
 Graphic* UISystem::Raycast(const Scene& scene, Vector2 p) {
+    UILayout::Update(scene);
     RectTransform::LayoutPass pass;
-    auto graphics = GraphicsInDrawOrder(scene);
+    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->enabled() || !GraphicRaycaster::Takes(*c); });
+    auto graphics = GraphicsOf(std::move(canvases));
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget || !g->rectTransform()) continue;

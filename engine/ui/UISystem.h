@@ -25,7 +25,7 @@ public:
     static void BuildDrawList(const Scene& scene, UIDrawList& out);
     static void BuildDrawList(const Canvas& canvas, UIDrawList& out);
     // The top-most graphic under the point that takes raycasts (enabled, raycastTarget, not in a group that
-    // blocks none), or null.
+    // blocks none, on a canvas whose raycaster is not switched off), or null.
     static Graphic* Raycast(const Scene& scene, Vector2 screenYUp);
 
     // Pointer input, screen pixels with y up. Each returns whether the UI took the pointer.

@@ -9,35 +9,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UISystem.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;
 
-class UITest : public tipsy::test::SceneTest {
-protected:
-    void SetUp() override { Canvas::SetScreenSize({1080, 1920}); }
-    GameObject* MakeCanvas(int order = 0) {
-        GameObject* go = scene.CreateGameObject("Canvas");
-        go->AddComponent<Canvas>()->sortingOrder = order;
-        go->AddComponent<CanvasScaler>();
-        return go;
-    }
-    RectTransform* MakeRect(GameObject* parent, const std::string& name, Vector2 aMin, Vector2 aMax,
-                            Vector2 pivot, Vector2 pos, Vector2 size) {
-        GameObject* go = scene.CreateGameObject(name, parent->transform());
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = aMin;
-        rt->anchorMax = aMax;
-        rt->pivot = pivot;
-        rt->anchoredPosition = pos;
-        rt->sizeDelta = size;
-        return rt;
-    }
-    Image* MakeImage(GameObject* parent, const std::string& name, Rect screen) {
-        RectTransform* rt = MakeRect(parent, name, {0, 0}, {0, 0}, {0, 0}, screen.position(), screen.size());
-        return rt->gameObject()->AddComponent<Image>();
-    }
-};
+using tipsy::test::UITest;
 
 TEST_F(UITest, AnchorsAndPivotsPlaceRectangles) {
     GameObject* canvas = MakeCanvas();
