@@ -1,6 +1,7 @@
 // The sandbox scene drawn at 540x960 on Mesa's software renderer (llvmpipe, through SDL's offscreen driver),
 // with per-frame median and 95th-percentile times and the draw calls, at the quality the game picks for a
-// software renderer (Medium) and at High; and one headless frame of the same scene (the null renderer).
+// software renderer (Medium) and at High; one headless frame of the same scene (the null renderer); and the
+// cost of each image effect over the whole 540x960 picture on the same renderer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,12 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/CircleWipeEffect.h"
+#include "engine/render/ColorEnhanceEffect.h"
+#include "engine/render/ColorFilterEffects.h"
+#include "engine/render/DoubleVisionEffect.h"
+#include "engine/render/FishEyeLensEffect.h"
+#include "engine/render/FxaaEffect.h"
 #include "tests/support/GameContent.h"
 
 using namespace engine;
@@ -29,18 +36,30 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-void BM_SandboxFrameSoftwareGl(benchmark::State& state) {
-    // Mesa's software renderer without a display, unless the caller chose otherwise.
+// Mesa's software renderer without a display (unless the caller chose otherwise), 540x960.
+WindowedOptions SoftwareWindow(int quality) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    tipsy::test::UseGameContent();
     WindowedOptions options;
     options.Window.Width = 540;
     options.Window.Height = 960;
     options.Window.Vsync = false;
     options.VirtualClock = true;
-    options.QualityLevel = static_cast<int>(state.range(0));
-    WindowedDriver driver(options);
+    options.QualityLevel = quality;
+    return options;
+}
+
+// Milliseconds of one frame, drawn and finished.
+double TimedFrame(WindowedDriver& driver) {
+    auto start = std::chrono::steady_clock::now();
+    driver.Frame();
+    driver.backend()->Finish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SandboxFrameSoftwareGl(benchmark::State& state) {
+    tipsy::test::UseGameContent();
+    WindowedDriver driver(SoftwareWindow(static_cast<int>(state.range(0))));
     if (!driver.Open()) {
         state.SkipWithError("no OpenGL 3.3 window (SDL offscreen driver with Mesa needed)");
         return;
@@ -56,13 +75,7 @@ void BM_SandboxFrameSoftwareGl(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) driver.Frame();
     driver.backend()->Finish();
     std::vector<double> ms;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        driver.Frame();
-        driver.backend()->Finish();
-        ms.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
+    for (auto _ : state) ms.push_back(TimedFrame(driver));
     const FrameStats& s = driver.backend()->stats();
     state.counters["median_ms"] = Percentile(ms, 0.5);
     state.counters["p95_ms"] = Percentile(ms, 0.95);
@@ -95,5 +108,66 @@ void BM_SandboxFrameHeadless(benchmark::State& state) {
     Scene::SetActive(nullptr);
 }
 BENCHMARK(BM_SandboxFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+struct EffectCase {
+    const char* Name;
+    void (*Add)(GameObject* camera);
+};
+
+const EffectCase kEffects[] = {
+    {"plain copy", [](GameObject* c) { c->AddComponent<ShaderImageEffect>()->ShaderName = "Hidden/Blit"; }},
+    {"double vision",
+     [](GameObject* c) {
+         auto* e = c->AddComponent<DoubleVisionEffect>();
+         e->Distortion = 0.5f;
+         e->DistortionWave = 0.5f;
+         e->ColoredChange = 0.3f;
+     }},
+    {"invert colours", [](GameObject* c) { c->AddComponent<InvertColorsEffect>(); }},
+    {"grayscale", [](GameObject* c) { c->AddComponent<DesaturateEffect>(); }},
+    {"fish-eye", [](GameObject* c) { c->AddComponent<FishEyeLensEffect>()->Distortion = 0.8f; }},
+    {"circle wipe", [](GameObject* c) { c->AddComponent<CircleWipeEffect>()->Cutoff = 0.5f; }},
+    {"colour enhancement", [](GameObject* c) { c->AddComponent<ColorEnhanceEffect>(); }},
+    {"FXAA", [](GameObject* c) { c->AddComponent<FxaaEffect>(); }},
+};
+
+// One effect on a camera that only clears: the frame with the effect, the same frame without any effect
+// (the camera then draws straight to the screen), and their difference, the effect's own cost (an off-screen
+// picture and one full-screen pass).
+void BM_ImageEffectSoftwareGl(benchmark::State& state) {
+    const EffectCase& effect = kEffects[state.range(0)];
+    WindowedDriver driver(SoftwareWindow(1));
+    if (!driver.Open()) {
+        state.SkipWithError("no OpenGL 3.3 window (SDL offscreen driver with Mesa needed)");
+        return;
+    }
+    Scene scene;
+    Scene::SetActive(&scene);
+    GameObject* camera = scene.CreateGameObject("Camera");
+    camera->AddComponent<Camera>();
+    driver.Attach(scene);
+    std::vector<double> bare;
+    for (int i = 0; i < 210; ++i) {
+        double ms = TimedFrame(driver);
+        if (i >= 10) bare.push_back(ms);
+    }
+    effect.Add(camera);
+    for (int i = 0; i < 10; ++i) driver.Frame();
+    driver.backend()->Finish();
+    std::vector<double> with;
+    for (auto _ : state) with.push_back(TimedFrame(driver));
+    const double frame = Percentile(with, 0.5), baseline = Percentile(bare, 0.5);
+    state.counters["frame_ms"] = frame;
+    state.counters["no_effect_ms"] = baseline;
+    state.counters["effect_ms"] = frame - baseline;
+    state.counters["p95_ms"] = Percentile(with, 0.95);
+    state.SetLabel(effect.Name);
+    Scene::SetActive(nullptr);
+}
+BENCHMARK(BM_ImageEffectSoftwareGl)
+    ->ArgName("effect")
+    ->DenseRange(0, static_cast<int>(std::size(kEffects)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 }  // namespace

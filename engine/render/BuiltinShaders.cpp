@@ -1,5 +1,7 @@
 #include "engine/render/BuiltinShaders.h"
 
+#include "engine/render/ImageEffectShaders.h"
+
 namespace engine {
 
 namespace {
@@ -224,6 +226,7 @@ std::vector<ShaderDefinition> BuiltinShaders::Definitions() {
     wave.Defaults = {FloatDefault("_TimeX", 1), FloatDefault("_Wavy", 1), FloatDefault("_Distortion", 0.5f),
                      FloatDefault("_Speed", 1), FloatDefault("_Fade", 1)};
     out.push_back(wave);
+    for (ShaderDefinition& d : ImageEffectShaders::Definitions()) out.push_back(std::move(d));
     return out;
 }
 

@@ -1,6 +1,7 @@
 // The engine's own shaders: "Standard" (lit, flat-shaded, fades through its blend properties), "Unlit",
 // its fade-capable variant "Unlit/Fade", "Sprite", "Water" (vertex waves, "_Color" and "_DeepColor"), and
-// the image-effect shaders "Hidden/Blit" and "Hidden/WaveDistortion". The shader registry adds them first.
+// the image-effect shaders "Hidden/Blit", "Hidden/WaveDistortion" and those of ImageEffectShaders. The shader
+// registry adds them first.
 #pragma once
 
 #include <vector>

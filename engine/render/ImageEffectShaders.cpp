@@ -1,0 +1,204 @@
+#include "engine/render/ImageEffectShaders.h"
+
+namespace engine {
+
+namespace {
+
+// Every displacement and colour change below is scaled by the strength before it is added, so strength 0
+// samples the picture where a plain copy does and returns its colour unchanged, bit for bit.
+
+// Bands slide sideways, the view breathes around its centre, a second picture drifts around the first, and
+// the colours lose or gain saturation and drift towards a tint.
+const char* const kDoubleVisionFragment = R"(
+uniform float _TimeX;
+uniform float _Value;
+uniform float _Speed;
+uniform float _Distortion;
+uniform float _DistortionWave;
+uniform float _Wavy;
+uniform float _Fade;
+uniform float _Colored;
+uniform float _ColoredChange;
+uniform float _ChangeRed;
+uniform float _ChangeGreen;
+uniform float _ChangeBlue;
+uniform vec4 _ScreenResolution;
+
+vec3 Saturation(vec3 c, float s) {
+    float l = dot(c, vec3(0.299, 0.587, 0.114));
+    return mix(vec3(l), c, s);
+}
+
+void main() {
+    vec2 uv = v_Uv;
+    float t = _TimeX * _Speed;
+    vec2 centred = uv - 0.5;
+    // The slow swings, shared by every pixel.
+    float swingX = sin(t * 0.8), swingY = cos(t * 1.1);
+    vec2 bands = vec2(sin(uv.y * 12.0 + t * 2.3) * 0.012, cos(uv.x * 9.0 + t * 1.9) * 0.006) * _DistortionWave;
+    vec2 breathe = centred * (swingX * swingY * 0.06 * _Distortion * (0.5 + dot(centred, centred) * 2.0));
+    vec2 p = uv + (bands + breathe) * _Fade;
+    // How far the second picture strays: _Value sets the distance, _Wavy bends it along the height.
+    float aspect = _ScreenResolution.y > 0.0 ? _ScreenResolution.x / _ScreenResolution.y : 1.0;
+    vec2 drift = vec2(swingX, swingY * 0.6 * aspect) * (_Value * 0.0025);
+    drift *= (1.0 + _Wavy * 0.6 * sin(uv.y * 8.0 + t * 2.7)) * _Fade;
+    vec4 a = texture(_MainTex, clamp(p - drift, 0.0, 1.0));
+    vec4 b = texture(_MainTex, clamp(p + drift, 0.0, 1.0));
+    vec3 c = (a.rgb + b.rgb) * 0.5;
+    vec3 tint = vec3(_ChangeRed, _ChangeGreen, _ChangeBlue) * _ColoredChange * (0.75 + 0.25 * swingY);
+    vec3 graded = clamp(Saturation(c, _Colored) + tint, 0.0, 1.0);
+    fragColor = vec4(mix(c, graded, _Fade), a.a);
+}
+)";
+
+const char* const kInvertColorsFragment = R"(
+uniform float _Fade;
+void main() {
+    vec4 c = texture(_MainTex, v_Uv);
+    fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, _Fade), c.a);
+}
+)";
+
+const char* const kGrayscaleFragment = R"(
+uniform float _Fade;
+void main() {
+    vec4 c = texture(_MainTex, v_Uv);
+    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(mix(c.rgb, vec3(l), _Fade), c.a);
+}
+)";
+
+// The middle of the view swells towards the viewer (a negative distortion pinches it); the corners stay put.
+const char* const kFishEyeFragment = R"(
+uniform float _Distortion;
+uniform vec4 _ScreenResolution;
+void main() {
+    float aspect = _ScreenResolution.y > 0.0 ? _ScreenResolution.x / _ScreenResolution.y : 1.0;
+    vec2 scale = vec2(aspect, 1.0);
+    vec2 p = (v_Uv - 0.5) * scale;
+    float corner = dot(scale * 0.5, scale * 0.5);
+    float falloff = max(0.0, 1.0 - dot(p, p) / corner);
+    vec2 offset = -p * (_Distortion * 0.35 * falloff) / scale;
+    fragColor = texture(_MainTex, clamp(v_Uv + offset, 0.0, 1.0));
+}
+)";
+
+// Covers the picture from the rim towards a focus point, leaving an opening whose ragged edge wobbles
+// around the circle. _Cutoff 0 shows the whole picture, 1 covers it all; in between the opening's radius
+// shrinks evenly from past the farthest corner to below nothing.
+const char* const kCircleWipeFragment = R"(
+uniform float _TimeX;
+uniform float _Cutoff;
+uniform vec4 _FocusPoint;
+uniform vec4 _Color;
+uniform float _EdgeNoise;
+uniform float _NoiseScale;
+uniform float _EdgeSoftness;
+uniform vec4 _ScreenResolution;
+void main() {
+    vec2 size = _ScreenResolution.xy;
+    vec2 focus = _FocusPoint.xy * size;
+    vec2 toPixel = v_Uv * size - focus;
+    float far = max(max(length(focus), length(focus - vec2(size.x, 0.0))),
+                    max(length(focus - vec2(0.0, size.y)), length(focus - size)));
+    float amplitude = clamp(_EdgeNoise, 0.0, 1.0) * 0.08 * far;
+    float soft = max(_EdgeSoftness, 0.5);
+    float radius = mix(far + amplitude + soft, -(amplitude + soft), clamp(_Cutoff, 0.0, 1.0));
+    float angle = atan(toPixel.y, toPixel.x + 0.0001);
+    float k = max(_NoiseScale, 1.0);
+    float noise = 0.5 * sin(angle * k + _TimeX * 1.3) + 0.3 * sin(angle * k * 2.3 - _TimeX * 1.7) +
+                  0.2 * sin(angle * k * 4.1 + _TimeX * 0.6);
+    float edge = radius + amplitude * noise;
+    float covered = smoothstep(edge - soft, edge + soft, length(toPixel)) * _Color.a;
+    vec4 c = texture(_MainTex, v_Uv);
+    fragColor = vec4(mix(c.rgb, _Color.rgb, covered), c.a);
+}
+)";
+
+// Brighter, punchier colours: brightness, contrast around mid grey, saturation, and vibrance that lifts the
+// dull colours more than the vivid ones; _Intensity blends the result with the picture.
+const char* const kColorEnhanceFragment = R"(
+uniform float _Brightness;
+uniform float _Contrast;
+uniform float _Saturation;
+uniform float _Vibrance;
+uniform float _Intensity;
+void main() {
+    vec4 c = texture(_MainTex, v_Uv);
+    vec3 g = (c.rgb * _Brightness - 0.5) * _Contrast + 0.5;
+    float l = dot(g, vec3(0.299, 0.587, 0.114));
+    g = mix(vec3(l), g, _Saturation);
+    float spread = max(g.r, max(g.g, g.b)) - min(g.r, min(g.g, g.b));
+    g = mix(vec3(l), g, 1.0 + _Vibrance * (1.0 - clamp(spread, 0.0, 1.0)));
+    fragColor = vec4(mix(c.rgb, clamp(g, 0.0, 1.0), _Intensity), c.a);
+}
+)";
+
+// Fast approximate anti-aliasing: where the luma of the four diagonal neighbours says an edge runs through
+// the pixel, blend along the edge; two or four taps, whichever stays inside the neighbourhood's luma range.
+const char* const kFxaaFragment = R"(
+uniform float _SpanMax;
+uniform float _ReduceMul;
+uniform float _ReduceMin;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 px = _MainTex_TexelSize.xy;
+    vec4 m = texture(_MainTex, v_Uv);
+    float nw = Luma(texture(_MainTex, v_Uv + vec2(-1.0, -1.0) * px).rgb);
+    float ne = Luma(texture(_MainTex, v_Uv + vec2(1.0, -1.0) * px).rgb);
+    float sw = Luma(texture(_MainTex, v_Uv + vec2(-1.0, 1.0) * px).rgb);
+    float se = Luma(texture(_MainTex, v_Uv + vec2(1.0, 1.0) * px).rgb);
+    float lm = Luma(m.rgb);
+    float lowest = min(lm, min(min(nw, ne), min(sw, se)));
+    float highest = max(lm, max(max(nw, ne), max(sw, se)));
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.25 * _ReduceMul, _ReduceMin);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-_SpanMax), vec2(_SpanMax)) * px;
+    vec3 two = 0.5 * (texture(_MainTex, v_Uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                      texture(_MainTex, v_Uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 four = two * 0.5 + 0.25 * (texture(_MainTex, v_Uv - dir * 0.5).rgb +
+                                    texture(_MainTex, v_Uv + dir * 0.5).rgb);
+    float l4 = Luma(four);
+    fragColor = vec4((l4 < lowest || l4 > highest) ? two : four, m.a);
+}
+)";
+
+ShaderDefinition Effect(const char* name, const char* fragment, std::vector<ShaderPropertyDefault> defaults) {
+    ShaderDefinition d;
+    d.Name = name;
+    d.Kind = ShaderKind::ImageEffect;
+    d.Fragment = fragment;
+    d.Defaults = std::move(defaults);
+    d.Defaults.push_back(FloatDefault("_TimeX", 1));
+    d.Defaults.push_back(VectorDefault("_ScreenResolution", {0, 0, 0, 0}));
+    return d;
+}
+
+}  // namespace
+
+std::vector<ShaderDefinition> ImageEffectShaders::Definitions() {
+    return {
+        Effect("Hidden/DoubleVision", kDoubleVisionFragment,
+               {FloatDefault("_Value", 6), FloatDefault("_Speed", 1), FloatDefault("_Distortion", 0),
+                FloatDefault("_DistortionWave", 0), FloatDefault("_Wavy", 1), FloatDefault("_Fade", 1),
+                FloatDefault("_Colored", 1), FloatDefault("_ColoredChange", 0), FloatDefault("_ChangeRed", 0),
+                FloatDefault("_ChangeGreen", 0), FloatDefault("_ChangeBlue", 0)}),
+        Effect("Hidden/InvertColors", kInvertColorsFragment, {FloatDefault("_Fade", 1)}),
+        Effect("Hidden/Grayscale", kGrayscaleFragment, {FloatDefault("_Fade", 1)}),
+        Effect("Hidden/FishEye", kFishEyeFragment, {FloatDefault("_Distortion", 0)}),
+        Effect("Hidden/CircleWipe", kCircleWipeFragment,
+               {FloatDefault("_Cutoff", 0), VectorDefault("_FocusPoint", {0.5f, 0.5f, 0, 0}),
+                ColorDefault("_Color", Color::black()), FloatDefault("_EdgeNoise", 0.3f),
+                FloatDefault("_NoiseScale", 7), FloatDefault("_EdgeSoftness", 2)}),
+        Effect("Hidden/ColorEnhance", kColorEnhanceFragment,
+               {FloatDefault("_Brightness", 1.03f), FloatDefault("_Contrast", 1.08f),
+                FloatDefault("_Saturation", 1.12f), FloatDefault("_Vibrance", 0.2f),
+                FloatDefault("_Intensity", 1)}),
+        Effect("Hidden/FXAA", kFxaaFragment,
+               {FloatDefault("_SpanMax", 8), FloatDefault("_ReduceMul", 0.125f),
+                FloatDefault("_ReduceMin", 1.0f / 128)}),
+    };
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// The full-screen shaders behind the engine's image effects: "Hidden/DoubleVision" (waves, a doubled picture
+// and shifted colours), "Hidden/InvertColors", "Hidden/Grayscale", "Hidden/FishEye", "Hidden/CircleWipe",
+// "Hidden/ColorEnhance" and "Hidden/FXAA". Each takes its strength from its parameters, and at strength 0
+// draws the picture exactly as it came. The shader registry adds them with the other built-in shaders.
+#pragma once
+
+#include <vector>
+
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+class ImageEffectShaders {
+public:
+    static std::vector<ShaderDefinition> Definitions();
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// An image effect that draws the camera's picture through one shader. Its material is a private copy of the
+// one content gives (EffectMaterial), or one made from ShaderName; either is made on first use and dropped
+// when the effect is disabled. Every frame it advances its clock, sets "_TimeX" and "_ScreenResolution" and
+// the parameters its class adds, then draws. Without a usable shader it writes one error line and lets the
+// picture through unchanged, so the game goes on.
+#pragma once
+
+#include <string>
+
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class ShaderImageEffect : public ImageEffect {
+public:
+    std::string ShaderName;      // an image-effect shader, used when EffectMaterial is not given
+    MaterialPtr EffectMaterial;  // a material file or an inline material; its values are the starting ones
+    float TimeX = 1;             // seconds; the shader's clock, wrapping to 0 past 100
+
+    ShaderImageEffect() = default;
+    explicit ShaderImageEffect(std::string shaderName) : ShaderName(std::move(shaderName)) {}
+
+    static void Describe(FieldTable<ShaderImageEffect>& t);
+    void OnRenderImage(RenderTexture& source, RenderTexture& destination) override;
+    void OnDisable() override;
+    // The material drawn with, null before the first frame, after a disable, or when no shader is usable.
+    Material* effectMaterial() const { return material.get(); }
+
+protected:
+    // Writes the class's parameters before each draw.
+    virtual void SetProperties(Material& /*material*/) {}
+    // False lets the picture through untouched for this frame.
+    virtual bool ShouldDraw() const { return true; }
+
+private:
+    Material* UsableMaterial();
+    void ReportOnce(const std::string& problem);
+
+    MaterialPtr material;
+    bool reported = false;
+};
+
+}  // namespace engine
