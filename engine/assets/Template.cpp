@@ -100,13 +100,10 @@ bool ReadJsonFile(const std::filesystem::path& file, const std::string& label, J
     }
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        out = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        errors.push_back(label + ": not valid JSON: " + e.what());
-        return false;
-    }
-    return true;
+    JsonError error;
+    if (ParseJson(text.str(), out, error)) return true;
+    errors.push_back(label + ": " + error.Describe());
+    return false;
 }
 
 Json SaveTree(const GameObject* root) {

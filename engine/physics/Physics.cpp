@@ -245,10 +245,8 @@ bool Physics::LoadSettings(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     Json root;
-    try {
-        root = Json::parse(text.str());
-    } catch (const std::exception& e) {
-        Log::Error(path + ": not valid JSON: " + e.what());
+    if (JsonError error; !ParseJson(text.str(), root, error)) {
+        Log::Error(path + ": " + error.Describe());
         return false;
     }
     LoadContext ctx(path);

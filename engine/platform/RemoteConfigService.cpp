@@ -15,19 +15,19 @@ namespace {
 
 struct Parsed {
     Json Object;
-    std::string Error;  // empty when Object is a JSON object
+    std::string Error;  // what the text "is"; empty when Object is a JSON object
+    std::string Place;  // the same after a file name: "/b/1: number overflow ..." for a refused value
 };
 
 Parsed ParseObject(const std::string& text) {
     Parsed out;
-    try {
-        out.Object = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        out.Error = std::string("not valid JSON (") + e.what() + ")";
+    if (JsonError error; !ParseJson(text, out.Object, error)) {
+        out.Error = (error.Syntax ? "not valid JSON (" : "refused (") + error.Detail() + ")";
+        out.Place = error.Syntax ? out.Error : error.Detail();
         return out;
     }
     if (!out.Object.is_object())
-        out.Error = "not a JSON object of keys and values (got " + DescribeJson(out.Object) + ")";
+        out.Error = out.Place = "not a JSON object of keys and values (got " + DescribeJson(out.Object) + ")";
     return out;
 }
 
@@ -92,7 +92,7 @@ void RemoteConfigService::LoadDefaults() {
     }
     Parsed parsed = ParseObject(*text);
     if (!parsed.Error.empty()) {
-        Log::Error(options.DefaultsFile.string() + ": " + parsed.Error + "; the bundled values are ignored");
+        Log::Error(options.DefaultsFile.string() + ": " + parsed.Place + "; the bundled values are ignored");
         return;
     }
     defaults = std::move(parsed.Object);

@@ -43,9 +43,13 @@ void ServiceSettings::Merge(const std::string& file) {
     if (!in) return;  // both files are optional
     std::stringstream text;
     text << in.rdbuf();
-    Json json = Json::parse(text.str(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        Log::Error(file + ": expected a JSON object of service settings; the file is ignored");
+    Json json;
+    JsonError error;
+    bool parsed = ParseJson(text.str(), json, error);
+    if (!parsed || !json.is_object()) {
+        std::string why =
+            parsed || error.Syntax ? "expected a JSON object of service settings" : error.Detail();
+        Log::Error(file + ": " + why + "; the file is ignored");
         return;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {

@@ -199,11 +199,9 @@ void XConfig::SetOtherValue(void* owner, const RemoteVarContainer& o, const engi
             if (&provider == analyticsProvider.get() || field.Kind != engine::FieldKind::List) return;
             value = engine::Json::array();
         } else {
-            try {
-                value = engine::Json::parse(text);
-            } catch (const engine::Json::exception& e) {
+            if (engine::JsonError error; !engine::ParseJson(text, value, error)) {
                 engine::Log::Error("XConfig: remote value of \"" + rsKey + "\" for " + where +
-                                   " is not valid JSON (" + e.what() + "); keeping the current value");
+                                   " is not valid JSON (" + error.Detail() + "); keeping the current value");
                 return;
             }
         }

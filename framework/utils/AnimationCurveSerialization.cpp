@@ -13,8 +13,8 @@ std::string AnimationCurveSerialization::SerializeAnimationCurve(const engine::A
 std::optional<engine::AnimationCurve> AnimationCurveSerialization::DeserializeAnimationCurve(
     std::string_view text) {
     if (text.empty()) return std::nullopt;
-    const engine::Json json = engine::Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) {
+    engine::Json json;
+    if (engine::JsonError error; !engine::ParseJson(text, json, error)) {
         engine::Log::Error("AnimationCurveSerialization: the curve text is not valid JSON");
         return std::nullopt;
     }

@@ -262,6 +262,43 @@ TEST_F(TemplateTest, ABrokenSceneAddsNothingAndLogs) {
     EXPECT_TRUE(log.Contains("scenes/notjson.json: not valid JSON"));
 }
 
+TEST_F(TemplateTest, TextTheJsonReaderRefusesNamesFileAndPlace) {
+    struct Case {
+        std::string Text;
+        const char* Error;  // the start of the one error; null when the file reads
+    };
+    const Case cases[] = {
+        {R"({"a": [1, 2, 1e999]})", "f.json: /a/2: number overflow parsing '1e999'"},
+        {R"({"name": "A", "position": [0, -1e999, 0]})",
+         "f.json: /position/1: number overflow parsing '-1e999'"},
+        {R"({"components": [{"type": "Holder"}, {"Speed": 1E400}]})",
+         "f.json: /components/1/Speed: number overflow parsing '1E400'"},
+        {"1e999", "f.json: number overflow parsing '1e999'"},
+        {R"({"a": 1e308, "b": -2.5e-300})", nullptr},
+    };
+    for (const Case& c : cases) {
+        Write("f.json", c.Text);
+        std::vector<std::string> errors;
+        Json json;
+        bool read = ReadJsonFile(TempDir() / "f.json", "f.json", json, errors);
+        if (!c.Error) {
+            EXPECT_TRUE(read) << c.Text.substr(0, 60);
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        EXPECT_FALSE(read) << c.Text.substr(0, 60);
+        ASSERT_EQ(errors.size(), 1u) << c.Text.substr(0, 60);
+        EXPECT_EQ(errors[0].rfind(c.Error, 0), 0u) << errors[0];
+    }
+    // A scene holding such a number is refused like any broken scene.
+    Write("scenes/huge.json",
+          R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Speed": 1e999}]}]})");
+    EXPECT_FALSE(LoadScene("scenes/huge.json", scene));
+    EXPECT_TRUE(scene.Objects().empty());
+    EXPECT_TRUE(
+        log.Contains("scenes/huge.json: /objects/0/components/0/Speed: number overflow parsing '1e999'"));
+}
+
 TEST_F(TemplateTest, SelfReferencingTemplatesAreRefused) {
     Write("loop/a.json", R"({"children": [{"template": "loop/b.json"}]})");
     Write("loop/b.json", R"({"children": [{"template": "loop/a.json"}]})");

@@ -69,7 +69,7 @@ TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
     struct Case {
         const char* Name;
         int Status;
-        const char* Body;
+        std::string Body;
         std::chrono::milliseconds Delay;
         bool Refused;
         LogLevel Level;
@@ -82,6 +82,8 @@ TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
         {"not JSON", 200, R"({"a": 2)", 0ms, false, LogLevel::Error, "is not valid JSON"},
         {"not an object", 200, "[1, 2]", 0ms, false, LogLevel::Error,
          "is not a JSON object of keys and values (got list [1,2])"},
+        {"number beyond a double", 200, R"({"a": 2, "b": 1e999})", 0ms, false, LogLevel::Error,
+         "is refused (/b: number overflow parsing '1e999')"},
     };
     WriteDefaults(R"({"a": 1})");
     for (const Case& c : cases) {
@@ -119,6 +121,18 @@ TEST_F(RemoteConfigServiceTest, BrokenLocalFilesAreReportedAndIgnored) {
                      ": not a JSON object of keys and values (got list []); the bundled values are ignored"));
     EXPECT_TRUE(log.Contains("Test config: cached answer " + (dir / "cache/answer.json").string() +
                              " is not valid JSON"));
+}
+
+TEST_F(RemoteConfigServiceTest, LocalFilesWithNumbersBeyondADoubleAreReportedAndIgnored) {
+    WriteDefaults(R"({"a": 1, "b": [0.5, -1e999]})");
+    std::filesystem::create_directories(dir / "cache");
+    std::ofstream(dir / "cache/answer.json") << R"({"a": 1e999})";
+    RemoteConfigService service(Options(""));
+    EXPECT_FALSE(service.HasValues());
+    EXPECT_TRUE(log.Contains((dir / "defaults.json").string() +
+                             ": /b/1: number overflow parsing '-1e999'; the bundled values are ignored"));
+    EXPECT_TRUE(log.Contains("Test config: cached answer " + (dir / "cache/answer.json").string() +
+                             " is refused (/a: number overflow parsing '1e999'); it is ignored"));
 }
 
 }  // namespace
