@@ -5,10 +5,8 @@ namespace engine::detail {
 std::optional<Json> ParseJsonObject(std::string_view text, const std::string& where,
                                     std::vector<std::string>& errors) {
     Json parsed;
-    try {
-        parsed = Json::parse(text);
-    } catch (const Json::exception& e) {
-        errors.push_back(where + ": not valid JSON (" + e.what() + ")");
+    if (JsonError error; !ParseJson(text, parsed, error)) {
+        errors.push_back(where + ": " + error.Describe());
         return std::nullopt;
     }
     if (!parsed.is_object()) {
