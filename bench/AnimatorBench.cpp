@@ -1,5 +1,7 @@
-// The animation layer: one frame of 50 characters of 15 bones each, walking with root motion, and the same
-// crowd with every character cross-fading between two walks (two poses sampled and blended per bone).
+// The animation layer: one frame of 50 characters of the humanoid rig's bones each, walking with root
+// motion from a steady velocity or from keyed root curves (a weave and a pace sampled twice per update), and
+// the same crowd with every character cross-fading between two walks (two poses sampled and blended per
+// bone).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -21,13 +23,13 @@ namespace {
 // the Hips also move; the files live in a content folder of the benchmark's own.
 class Crowd {
 public:
-    explicit Crowd(int characters)
+    explicit Crowd(int characters, bool rootCurves = false)
         : dir(std::filesystem::temp_directory_path() / ("tipsy-bench-anim-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir / "animations");
         previousRoot = AssetDatabase::ContentRoot();
         AssetDatabase::SetContentRoot(dir);
-        WriteWalk("animations/walk-a.json", 1.8f, 1.15f, 0);
-        WriteWalk("animations/walk-b.json", 1.7f, 1.35f, 1);
+        WriteWalk("animations/walk-a.json", 1.8f, 1.15f, 0, rootCurves);
+        WriteWalk("animations/walk-b.json", 1.7f, 1.35f, 1, rootCurves);
         Write("animations/crowd.controller.json", R"({
           "parameters": [{"name": "Swap", "type": "Trigger"}],
           "states": [{"name": "A", "clip": "animations/walk-a.json"}, {"name": "B", "clip": "animations/walk-b.json"}],
@@ -61,7 +63,7 @@ public:
 
 private:
     void Write(const std::string& path, const std::string& text) { std::ofstream(dir / path) << text; }
-    void WriteWalk(const std::string& path, float length, float speed, int variant) {
+    void WriteWalk(const std::string& path, float length, float speed, int variant, bool rootCurves) {
         Json bones = Json::object();
         for (const HumanoidBone& b : HumanoidRig::Bones()) {
             Json keys = Json::array(), positions = Json::array();
@@ -76,14 +78,25 @@ private:
             if (std::string(b.Name) == "Hips")
                 bones[b.Name]["position"] = {{"interpolation", "Hermite"}, {"keys", positions}};
         }
-        Json clip = {{"length", length}, {"loop", true}, {"rootVelocity", {0, 0, speed}}, {"bones", bones}};
+        Json clip = {{"length", length}, {"loop", true}, {"bones", bones}};
+        if (rootCurves) {
+            Json weave = Json::array();
+            for (int k = 0; k <= 32; ++k) {
+                float t = length * static_cast<float>(k) / 32.0f,
+                      u = 6.2831853f * static_cast<float>(k) / 32.0f;
+                weave.push_back({t, 0.12f * std::sin(u), 0, speed * t + 0.02f * std::sin(4 * u)});
+            }
+            clip["root"]["position"] = {{"interpolation", "Hermite"}, {"keys", weave}};
+        } else {
+            clip["rootVelocity"] = {0, 0, speed};
+        }
         Write(path, clip.dump());
     }
 
     std::filesystem::path dir, previousRoot;
 };
 
-// A frame of 50 walking characters: state machine, 15 bones sampled and written each, root motion applied.
+// A frame of 50 walking characters: state machine, every bone sampled and written, root motion applied.
 void BM_Animators50Walking(benchmark::State& state) {
     Crowd crowd(50);
     for (auto _ : state) crowd.scene.Step(1.0f / 60.0f);
@@ -91,6 +104,14 @@ void BM_Animators50Walking(benchmark::State& state) {
     state.counters["bones"] = static_cast<double>(HumanoidRig::Bones().size());
 }
 BENCHMARK(BM_Animators50Walking)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the walks' root motion from keyed curves: a sideways weave and an uneven pace.
+void BM_Animators50WalkingRootCurves(benchmark::State& state) {
+    Crowd crowd(50, true);
+    for (auto _ : state) crowd.scene.Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 50);
+}
+BENCHMARK(BM_Animators50WalkingRootCurves)->Unit(benchmark::kMicrosecond);
 
 // The same frame with all 50 in a cross-fade: a fresh fade starts as soon as the last one ends.
 void BM_Animators50CrossFading(benchmark::State& state) {

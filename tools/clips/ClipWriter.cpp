@@ -26,8 +26,9 @@ ClipWriter::ClipWriter(float length_, bool loop_) : length(length_), loop(loop_)
 void ClipWriter::Header() {
     json["length"] = Round(length);
     json["loop"] = loop;
-    json["rootVelocity"] = Vec(velocity);
-    json["rootAngularVelocity"] = Vec(angularVelocity);
+    // A clip that does not move the character says nothing of it.
+    if (!(velocity == engine::Vector3::zero())) json["rootVelocity"] = Vec(velocity);
+    if (!(angularVelocity == engine::Vector3::zero())) json["rootAngularVelocity"] = Vec(angularVelocity);
     if (!json.contains("bones")) json["bones"] = engine::Json::object();
 }
 
@@ -41,6 +42,20 @@ ClipWriter& ClipWriter::RootAngularVelocity(engine::Vector3 v) {
     angularVelocity = v;
     Header();
     return *this;
+}
+
+ClipWriter& ClipWriter::RootPosition(const Curve& position, int keys) {
+    return RootPositionKeys(Sample(position, keys, false));
+}
+
+ClipWriter& ClipWriter::RootRotation(const Curve& euler, int keys) {
+    Header();
+    return Keys(json["root"], "rotation", Sample(euler, keys, false));
+}
+
+ClipWriter& ClipWriter::RootPositionKeys(const std::vector<std::pair<float, engine::Vector3>>& keys) {
+    Header();
+    return Keys(json["root"], "position", keys);
 }
 
 ClipWriter& ClipWriter::Rotation(const std::string& bone, const Curve& euler, int keys) {
@@ -61,22 +76,32 @@ ClipWriter& ClipWriter::PositionKeys(const std::string& bone,
     return Keys(bone, "position", keys);
 }
 
-ClipWriter& ClipWriter::Channel(const std::string& bone, const char* channel, const Curve& f, int keys) {
+std::vector<std::pair<float, engine::Vector3>> ClipWriter::Sample(const Curve& f, int keys,
+                                                                  bool closed) const {
     std::vector<std::pair<float, engine::Vector3>> sampled;
     for (int i = 0; i < keys; ++i) {
         float t = length * static_cast<float>(i) / static_cast<float>(keys - 1);
-        // A looping clip ends where it starts, exactly, so the seam shows no jump.
-        sampled.emplace_back(t, f(loop && i == keys - 1 ? 0.0f : t));
+        sampled.emplace_back(t, f(closed && loop && i == keys - 1 ? 0.0f : t));
     }
-    return Keys(bone, channel, sampled);
+    return sampled;
+}
+
+ClipWriter& ClipWriter::Channel(const std::string& bone, const char* channel, const Curve& f, int keys) {
+    // A looping clip ends where it starts, exactly, so the seam shows no jump.
+    return Keys(bone, channel, Sample(f, keys, true));
 }
 
 ClipWriter& ClipWriter::Keys(const std::string& bone, const char* channel,
                              const std::vector<std::pair<float, engine::Vector3>>& keys) {
     Header();
+    return Keys(json["bones"][bone], channel, keys);
+}
+
+ClipWriter& ClipWriter::Keys(engine::Json& owner, const char* channel,
+                             const std::vector<std::pair<float, engine::Vector3>>& keys) {
     engine::Json list = engine::Json::array();
     for (auto& [t, v] : keys) list.push_back({Round(t), Round(v.x), Round(v.y), Round(v.z)});
-    json["bones"][bone][channel] = {{"interpolation", "Hermite"}, {"keys", list}};
+    owner[channel] = {{"interpolation", "Hermite"}, {"keys", list}};
     return *this;
 }
 

@@ -1,5 +1,6 @@
-// The animator controllers written next to the clips: the player's (idle, three drunk walks and a sober
-// one, dance, stumble, fall) and the NPCs' (idle, dance, stumble). Clip paths are relative to content/.
+// The animator controllers written next to the clips: the player's (idle, three drunk walks that hand over
+// to each other and a sober one, two dances, stumble, fall) and the NPCs' (three idles, a wave and a turn
+// to greet the player, dance, stumble). Clip paths are relative to content/.
 #pragma once
 
 #include "engine/core/Json.h"

@@ -20,6 +20,10 @@ public:
     // Height of each sole above the floor (y = 0 under the root), left and right.
     float LeftSole() const { return Sole("Foot.L"); }
     float RightSole() const { return Sole("Foot.R"); }
+    // Where each ankle is, in the character's frame.
+    engine::Vector3 Ankle(bool left) const {
+        return bones.find(left ? "Foot.L" : "Foot.R")->second->position();
+    }
 
 private:
     float Sole(const char* foot) const;
