@@ -125,7 +125,7 @@ ClipWriter DanceTwist() {
         [&](float t) { return Vector3(0, HumanoidRig::HipsHeight - HipsDropForSwing(11 * dip(t)), 0); },
         keys);
     clip.Rotation(
-        "Hips", [&](float t) { return Vector3(4, yaw(t), 3 * std::sin(swivel * t + 1)); }, keys);
+        "Hips", [&](float t) { return Vector3(0, yaw(t), 3 * std::sin(swivel * t + 1)); }, keys);
     // The feet keep pointing ahead: the thighs turn back against the hips.
     Crouch(
         clip, [&](float t) { return Vector3(22 * dip(t), 0, -0.85f * yaw(t)); }, keys);
