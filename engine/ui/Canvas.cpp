@@ -41,9 +41,15 @@ Vector2 Canvas::ScreenSize() {
 }
 
 void Canvas::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) rt = gameObject()->AddComponent<RectTransform>();
+    rt->canvasRoot = true;
     SyncTransform();
     UIEventSystem::Ensure(*gameObject()->scene());
+}
+
+void Canvas::OnDestroy() {
+    if (auto* rt = GetComponent<RectTransform>()) rt->canvasRoot = false;
 }
 
 void Canvas::SyncTransform() {

@@ -37,6 +37,7 @@ public:
     void SyncTransform();
 
     void Awake() override;
+    void OnDestroy() override;
     void DrawOverlay(OverlayBatch& batch) override;
     int OverlayOrder() const override { return 1000 + sortingOrder; }
     const Camera* OverlayCamera() const override;

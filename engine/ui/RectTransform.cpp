@@ -144,8 +144,8 @@ void RectTransform::BringUpToDate() const {
 
 Rect RectTransform::ComputeRect() const {
     if (currentPass != 0 && cachedPass == currentPass) return cachedRect;
-    if (auto* canvas = GetComponent<Canvas>()) {
-        Vector2 size = canvas->CanvasSize();
+    if (canvasRoot) {
+        Vector2 size = GetComponent<Canvas>()->CanvasSize();
         cachedRect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     } else {
         RectTransform* parent = ParentRect();

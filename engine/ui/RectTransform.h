@@ -82,8 +82,12 @@ public:
     };
     static bool InLayoutPass();
 
+    // The rectangle of a canvas: the whole screen in canvas units, whatever its fields say.
+    bool IsCanvasRoot() const { return canvasRoot; }
+
 private:
     friend class AnchoredPositionField;
+    friend class Canvas;
     // Brings the canvas, the anchors and the layout groups above this rectangle up to date, unless a pass is
     // open.
     void BringUpToDate() const;
@@ -94,6 +98,7 @@ private:
     // put when the reference moves.
     Vector2 anchorReference{0, 0};
     Vector2 placedLocal{0, 0};
+    bool canvasRoot = false;
     mutable Rect cachedRect;
     mutable unsigned long cachedPass = 0;
 };

@@ -26,11 +26,13 @@ private:
 };
 
 // The object's own rectangle inside its parent's, after its anchors caught up with that rectangle.
-Rect SyncedRect(GameObject* go, const Rect& parentRect) {
-    RectTransform* rt = go->GetComponent<RectTransform>();
+Rect SyncedRect(RectTransform* rt, const Rect& parentRect) {
     if (!rt) return {};
     rt->SyncAnchor(parentRect);
     return rt->RectIn(parentRect);
+}
+Rect SyncedRect(GameObject* go, const Rect& parentRect) {
+    return SyncedRect(go->GetComponent<RectTransform>(), parentRect);
 }
 
 // Parents before children, so every rectangle is measured in its parent's final rectangle.
@@ -38,8 +40,10 @@ void Walk(GameObject* go, const Rect& own) {
     if (LayoutGroup* group = LayoutGroup::On(go)) group->ArrangeIfDirty(own);
     for (Transform* child : go->transform()->Children()) {
         GameObject* c = child->gameObject();
-        if (!c->activeInHierarchy() || c->GetComponent<Canvas>()) continue;  // nested canvases are roots
-        Walk(c, SyncedRect(c, own));
+        if (!c->activeInHierarchy()) continue;
+        auto* rt = c->GetComponent<RectTransform>();
+        if (rt && rt->IsCanvasRoot()) continue;  // nested canvases are roots of their own
+        Walk(c, SyncedRect(rt, own));
     }
 }
 
@@ -60,7 +64,11 @@ void UILayout::Update(const Canvas& canvas) {
 }
 
 void UILayout::Update(const Scene& scene) {
-    for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
+    Update(scene.FindObjectsOfType<Canvas>());
+}
+
+void UILayout::Update(const std::vector<Canvas*>& canvases) {
+    for (Canvas* canvas : canvases)
         if (canvas->enabled()) Update(*canvas);
 }
 

@@ -4,6 +4,8 @@
 // outside them brings the chain above that rectangle up to date.
 #pragma once
 
+#include <vector>
+
 namespace engine {
 
 class Canvas;
@@ -13,6 +15,7 @@ class Scene;
 class UILayout {
 public:
     static void Update(const Scene& scene);
+    static void Update(const std::vector<Canvas*>& canvases);
     static void Update(const Canvas& canvas);
     // The canvas, anchors and layout groups from the root canvas down to `rect`.
     static void UpdateAbove(const RectTransform& rect);

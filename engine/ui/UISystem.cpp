@@ -47,6 +47,7 @@ std::vector<Graphic*> GraphicsOf(std::vector<Canvas*> canvases) {
 std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
     std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+    UILayout::Update(canvases);
     return GraphicsOf(std::move(canvases));
 }
 
@@ -60,10 +61,10 @@ void EmitAll(const std::vector<Graphic*>& graphics, UIDrawList& out) {
 }  // namespace
 
 void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
-    UILayout::Update(scene);
+    std::vector<Graphic*> graphics = GraphicsInDrawOrder(scene);
     RectTransform::LayoutPass pass;
     out.Clear();
-    EmitAll(GraphicsInDrawOrder(scene), out);
+    EmitAll(graphics, out);
 }
 
 void UISystem::BuildDrawList(const Canvas& canvas, UIDrawList& out) {
@@ -76,11 +77,12 @@ void UISystem::BuildDrawList(const Canvas& canvas, UIDrawList& out) {
 }
 
 Graphic* UISystem::Raycast(const Scene& scene, Vector2 p) {
-    UILayout::Update(scene);
-    RectTransform::LayoutPass pass;
     std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->enabled() || !GraphicRaycaster::Takes(*c); });
+    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+    UILayout::Update(canvases);
+    std::erase_if(canvases, [](Canvas* c) { return !GraphicRaycaster::Takes(*c); });
     auto graphics = GraphicsOf(std::move(canvases));
+    RectTransform::LayoutPass pass;
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget || !g->rectTransform()) continue;

@@ -20,7 +20,8 @@ void AppendToOverlay(const UIDrawList& list, OverlayBatch& batch);
 
 class UISystem {
 public:
-    // Graphics in draw order: canvases by sortingOrder (then creation), each tree depth first.
+    // Graphics in draw order: canvases by sortingOrder (then creation), each tree depth first, with the
+    // layout brought up to date.
     static std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
     static void BuildDrawList(const Scene& scene, UIDrawList& out);
     static void BuildDrawList(const Canvas& canvas, UIDrawList& out);
