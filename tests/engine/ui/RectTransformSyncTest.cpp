@@ -1,7 +1,7 @@
 // A UI object's Transform is where its rectangle is drawn and hit: world positions are screen pixels under a
 // canvas, a tween of the Transform or of the anchored position moves the rectangle, a panel can be put at a
-// marker's world position, a resized screen keeps anchored positions, and templates and their copies keep
-// them too.
+// marker's world position, a resized screen keeps anchored positions (a panel placed by hand in between
+// stays where it was put), and templates and their copies keep them too.
 #include <gtest/gtest.h>
 
 #include "engine/assets/Template.h"
@@ -87,7 +87,7 @@ TEST_F(RectTransformSyncTest, APanelPutAtAMarkersWorldPositionIsDrawnOverIt) {
     ExpectNear(panel->anchoredPosition(), {-(1080 - 100 - 250 - 60), -(1920 - 100 - 250 - 30)});
 }
 
-TEST_F(RectTransformSyncTest, AResizedScreenKeepsAnchoredPositionsAndMovesTheTransforms) {
+TEST_F(RectTransformSyncTest, ResizesAndNewPivotsKeepAnchoredPositionsButAPanelPlacedByHandStays) {
     Vector2 before = WorldXY(panel);
     ExpectNear(before, {1060, 1880});
     Canvas::SetScreenSize({720, 1600});  // width-matched: 2/3 of a pixel per canvas unit
@@ -101,6 +101,14 @@ TEST_F(RectTransformSyncTest, AResizedScreenKeepsAnchoredPositionsAndMovesTheTra
     Rect r = panel->ScreenRect();
     EXPECT_NEAR(r.xMin(), 720 - 20 * f, 1e-3f);
     ExpectNear(panel->anchoredPosition(), {-20, -40});
+
+    // Re-anchored, then put somewhere by hand before anything was drawn: it stays where it was put, and its
+    // anchored position is measured from the new anchors.
+    panel->anchorMin = panel->anchorMax = {0, 0};
+    panel->transform()->setPosition({300, 500, 0});
+    UISystem::BuildDrawList(scene, list);
+    ExpectNear(WorldXY(panel), {300, 500});
+    ExpectNear(panel->anchoredPosition(), {300 / f, 500 / f});
 }
 
 TEST_F(RectTransformSyncTest, TemplatesAndTheirCopiesKeepAnchoredPositions) {
