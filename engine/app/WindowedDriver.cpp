@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/render/QualitySettings.h"
@@ -145,6 +146,7 @@ bool WindowedDriver::Frame(Screenshot* capture) {
     if (!glWindow || !scene) return false;
     Input::BeginFrame();
     HandleEvents();
+    Haptics::Update();
     if (closed || Application::isQuitting()) return false;
     if (paused) {
         // Nothing moves while the game is paused; idle until the window comes back. (SDL's wait without an

@@ -1,49 +1,96 @@
 #include "engine/input/Haptics.h"
 
+#include <array>
+#include <deque>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 
 namespace engine {
 
 namespace {
-int played = 0;
-HapticType last = HapticType::Selection;
+
+struct State {
+    int played = 0;
+    HapticType last = HapticType::Selection;
+    bool toldNoDevice = false;
+    std::deque<HapticPulse> due;  // what is left of the pattern under way
+    float nextAt = 0;             // real time of the next pulse
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+// Ticks for light feedback, a double knock for success, a dying triple for failure.
+const std::array<std::vector<HapticPulse>, 7> kPatterns = {{
+    {{0.25f, 0.03f, 0}},                                            // Selection
+    {{0.4f, 0.05f, 0}},                                             // LightImpact
+    {{0.65f, 0.08f, 0}},                                            // MediumImpact
+    {{1.0f, 0.12f, 0}},                                             // HeavyImpact
+    {{0.5f, 0.07f, 0.06f}, {0.8f, 0.1f, 0}},                        // Success
+    {{0.7f, 0.12f, 0.08f}, {0.7f, 0.12f, 0}},                       // Warning
+    {{0.9f, 0.15f, 0.07f}, {0.6f, 0.1f, 0.07f}, {0.35f, 0.1f, 0}},  // Failure
+}};
+
+void PlayNext(State& s) {
+    HapticPulse p = s.due.front();
+    s.due.pop_front();
+    Input::Vibrate(p.Strength, p.Seconds);
+    s.nextAt = Time::realtimeSinceStartup() + p.Seconds + p.Pause;
+}
+
 }  // namespace
 
+const std::vector<HapticPulse>& Haptics::Pattern(HapticType type) {
+    return kPatterns[static_cast<size_t>(type)];
+}
+
+bool Haptics::canPlay() {
+    return Input::canVibrate();
+}
+
 void Haptics::Play(HapticType type) {
-    ++played;
-    last = type;
-    // Strength and length per kind: short ticks for selection, longer rumbles for outcomes.
-    switch (type) {
-        case HapticType::Selection:
-            Input::Vibrate(0.25f, 0.02f);
-            break;
-        case HapticType::LightImpact:
-            Input::Vibrate(0.35f, 0.04f);
-            break;
-        case HapticType::MediumImpact:
-            Input::Vibrate(0.6f, 0.06f);
-            break;
-        case HapticType::HeavyImpact:
-            Input::Vibrate(1.0f, 0.09f);
-            break;
-        case HapticType::Success:
-            Input::Vibrate(0.5f, 0.12f);
-            break;
-        case HapticType::Warning:
-            Input::Vibrate(0.7f, 0.15f);
-            break;
-        case HapticType::Failure:
-            Input::Vibrate(0.9f, 0.25f);
-            break;
+    State& s = S();
+    ++s.played;
+    s.last = type;
+    s.due.clear();
+    if (!canPlay()) {
+        if (!s.toldNoDevice)
+            Log::Info(
+                "Haptics: no gamepad that can rumble; haptic feedback does nothing until one is connected");
+        s.toldNoDevice = true;
+        return;
     }
+    s.toldNoDevice = false;
+    s.due.assign(Pattern(type).begin(), Pattern(type).end());
+    PlayNext(s);
+}
+
+void Haptics::Update() {
+    State& s = S();
+    if (s.due.empty() || Time::realtimeSinceStartup() < s.nextAt) return;
+    if (!canPlay()) {
+        s.due.clear();
+        return;
+    }
+    PlayNext(s);
 }
 
 int Haptics::playCount() {
-    return played;
+    return S().played;
 }
 
 HapticType Haptics::lastPlayed() {
-    return last;
+    return S().last;
+}
+
+void Haptics::Reset() {
+    State& s = S();
+    s.due.clear();
+    s.toldNoDevice = false;
 }
 
 }  // namespace engine

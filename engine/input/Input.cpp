@@ -32,6 +32,7 @@ struct State {
     int nextConsumer = 1;
     std::map<int, int> captured;  // pointer id -> consumer id
     std::function<void(float, float)> vibrate;
+    std::function<bool()> canVibrate;
     int vibrations = 0;
     float lastStrength = 0;
 };
@@ -273,8 +274,14 @@ void Input::Vibrate(float strength, float seconds) {
     if (s.vibrate) s.vibrate(strength, std::max(seconds, 0.0f));
 }
 
-void Input::SetVibrationHandler(std::function<void(float, float)> handler) {
+void Input::SetVibrationHandler(std::function<void(float, float)> handler, std::function<bool()> available) {
     S().vibrate = std::move(handler);
+    S().canVibrate = std::move(available);
+}
+
+bool Input::canVibrate() {
+    const State& s = S();
+    return s.vibrate && (!s.canVibrate || s.canVibrate());
 }
 
 int Input::vibrationCount() {

@@ -83,7 +83,11 @@ public:
     // ---- vibration ----
     // Rumbles the device: strength 0..1 for the given seconds. Without a device it is only recorded.
     static void Vibrate(float strength, float seconds);
-    static void SetVibrationHandler(std::function<void(float strength, float seconds)> handler);
+    // The device's rumble, and whether it can rumble now (a pad without motors, or none, cannot); without
+    // `available` a handler counts as able.
+    static void SetVibrationHandler(std::function<void(float strength, float seconds)> handler,
+                                    std::function<bool()> available = {});
+    static bool canVibrate();
     static int vibrationCount();
     static float lastVibrationStrength();
 };

@@ -148,11 +148,13 @@ void SdlInput::Open() {
         return;
     }
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenPad(i);
-    Input::SetVibrationHandler([](float strength, float seconds) {
-        if (!pad) return;
-        auto level = static_cast<Uint16>(strength * 0xFFFF);
-        SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(seconds * 1000));
-    });
+    Input::SetVibrationHandler(
+        [](float strength, float seconds) {
+            if (!pad) return;
+            auto level = static_cast<Uint16>(strength * 0xFFFF);
+            SDL_GameControllerRumble(pad, level, level, static_cast<Uint32>(seconds * 1000));
+        },
+        [] { return pad && SDL_GameControllerHasRumble(pad) == SDL_TRUE; });
 }
 
 void SdlInput::Close() {
