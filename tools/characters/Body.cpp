@@ -16,11 +16,12 @@ Color32 Shade(Color32 c, float f) {
 
 BodyShape MaleShape() {
     BodyShape b;
-    b.ShoulderCap = 0.074f;
+    b.ShoulderCap = 0.08f;
+    b.ShoulderWidth = 0.01f;
     b.ChestX = 0.145f, b.ChestZ = 0.128f, b.WaistX = 0.138f, b.WaistZ = 0.118f, b.HipX = 0.148f,
     b.HipZ = 0.118f;
-    b.UpperArm = 0.056f, b.LowerArm = 0.05f, b.Hand = 0.064f;
-    b.Thigh = 0.08f, b.Shin = 0.064f;
+    b.UpperArm = 0.06f, b.LowerArm = 0.055f, b.Hand = 0.066f;
+    b.Thigh = 0.092f, b.Shin = 0.074f;
     b.HeadRadii = {0.215f, 0.225f, 0.2f};
     return b;
 }
@@ -28,11 +29,12 @@ BodyShape MaleShape() {
 BodyShape FemaleShape() {
     BodyShape b;
     b.Female = true;
-    b.ShoulderCap = 0.056f;
-    b.ChestX = 0.132f, b.ChestZ = 0.122f, b.WaistX = 0.112f, b.WaistZ = 0.1f, b.HipX = 0.162f,
-    b.HipZ = 0.122f;
-    b.UpperArm = 0.046f, b.LowerArm = 0.042f, b.Hand = 0.056f;
-    b.Thigh = 0.08f, b.Shin = 0.058f;
+    b.ShoulderCap = 0.058f;
+    b.ShoulderWidth = -0.035f;
+    b.ChestX = 0.132f, b.ChestZ = 0.122f, b.WaistX = 0.105f, b.WaistZ = 0.098f;
+    b.HipX = 0.175f, b.HipZ = 0.125f;
+    b.UpperArm = 0.05f, b.LowerArm = 0.046f, b.Hand = 0.058f;
+    b.Thigh = 0.09f, b.Shin = 0.068f;
     b.HeadRadii = {0.21f, 0.222f, 0.196f};
     return b;
 }
@@ -153,8 +155,8 @@ std::vector<Ring> TorsoRings(const Joints& j, const BodyShape& b, float bottomY,
         {j.Hip[1].y + 0.02f, b.HipX * 0.97f, b.HipZ, 0},
         {j.WaistY, b.WaistX, b.WaistZ, 0},
         {s.y - 0.13f, b.ChestX, b.ChestZ, bust},
-        {s.y - 0.01f, s.x - 0.005f, b.ChestZ * 0.94f, bust * 0.5f},
-        {s.y + 0.04f, s.x * 0.72f, b.ChestZ * 0.74f, 0},
+        {s.y - 0.01f, s.x + b.ShoulderWidth, b.ChestZ * 0.94f, bust * 0.5f},
+        {s.y + 0.04f, (s.x + b.ShoulderWidth) * 0.72f, b.ChestZ * 0.74f, 0},
         {s.y + 0.06f, 0.075f, 0.066f, 0},
     };
     const float top = profile.back().y + (closeTop ? 0.01f : 0.0f);
@@ -190,16 +192,17 @@ engine::MeshFileData Torso(const Joints& j, const BodyShape& b, const std::strin
 engine::MeshFileData Arms(const Joints& j, const BodyShape& b, const std::string& name) {
     MeshBuilder m(j.Rig, name, 2);
     for (int i = 0; i < 2; ++i) {
-        const Vector3 sh = j.Shoulder[i], w = j.Wrist[i];
-        m.Ellipsoid(sh + Vector3(0, -0.03f, 0), {b.ShoulderCap, b.ShoulderCap, b.ShoulderCap * 0.92f}, 8, 3,
-                    SkinSlot, ArmWeights(j), Solid(colours::Skin));
-        const float len = sh.y - w.y;
-        const float elbowT = (sh.y - j.Elbow[i].y) / len;
-        std::vector<Ring> rings = {{0, b.UpperArm, b.UpperArm},
-                                   {elbowT * 0.5f, b.UpperArm * 1.02f, b.UpperArm},
+        // From a round shoulder under the vest's edge down to the wrist, in one tube.
+        const Vector3 top = j.Shoulder[i] + Vector3(0, 0.035f, 0), w = j.Wrist[i];
+        const float len = top.y - w.y, cap = b.ShoulderCap;
+        const float elbowT = (top.y - j.Elbow[i].y) / len, shoulderT = 0.035f / len;
+        std::vector<Ring> rings = {{0, 0, 0},
+                                   {shoulderT * 0.45f, cap * 0.72f, cap * 0.68f},
+                                   {shoulderT, cap * 0.96f, cap * 0.9f},
+                                   {shoulderT + (elbowT - shoulderT) * 0.35f, b.UpperArm * 1.04f, b.UpperArm},
                                    {elbowT, b.LowerArm * 1.05f, b.LowerArm * 1.05f},
                                    {1, b.LowerArm * 0.82f, b.LowerArm * 0.82f}};
-        m.Swept(Between(sh, w, rings, 8, SkinSlot), ArmWeights(j), Solid(colours::Skin));
+        m.Swept(Between(top, w, rings, 8, SkinSlot), ArmWeights(j), Solid(colours::Skin));
     }
     return m.Done();
 }
@@ -219,6 +222,9 @@ engine::MeshFileData Hands(const Joints& j, const BodyShape& b, const std::strin
     return m.Done();
 }
 
+// The bare body's shorts, a pale blue that neither the vest nor the skin tones merge with.
+constexpr Color32 Shorts{168, 218, 220, 255};
+
 engine::MeshFileData Legs(const Joints& j, const BodyShape& b, const std::string& name) {
     // The pelvis and the tops of the thighs wear plain shorts when no trousers are on.
     MeshBuilder m(j.Rig, name, 2);
@@ -231,7 +237,7 @@ engine::MeshFileData Legs(const Joints& j, const BodyShape& b, const std::string
                            {1, b.WaistX * 0.98f, b.WaistZ * 0.98f}},
                           12, PaintSlot);
     m.Swept(pelvis, LegWeights(j),
-            [waist = pelvisTop - 0.03f](Vector3 c) { return c.y > waist ? colours::Navy : colours::White; });
+            [waist = pelvisTop - 0.03f](Vector3 c) { return c.y > waist ? colours::Navy : Shorts; });
     for (int i = 0; i < 2; ++i) {
         const Vector3 top = j.Hip[i] + Vector3(0, 0.03f, 0), bottom = j.Ankle[i] + Vector3(0, 0.02f, 0);
         const float len = top.y - bottom.y, kneeT = (top.y - j.Knee[i].y) / len;
@@ -243,7 +249,7 @@ engine::MeshFileData Legs(const Joints& j, const BodyShape& b, const std::string
         auto leg = Between(top, bottom, rings, 8, SkinSlot);
         leg.SlotOf = [shortsY](Vector3 c) { return c.y > shortsY ? PaintSlot : SkinSlot; };
         m.Swept(leg, LegWeights(j),
-                [shortsY](Vector3 c) { return c.y > shortsY ? colours::White : colours::Skin; });
+                [shortsY](Vector3 c) { return c.y > shortsY ? Shorts : colours::Skin; });
     }
     return m.Done();
 }
@@ -254,7 +260,7 @@ engine::MeshFileData Feet(const Joints& j, const BodyShape& b, const std::string
         WeightFn w = [bone = j.Foot[i]](Vector3) { return One(bone); };
         const float size = b.Female ? 0.92f : 1.0f;
         const Vector3 a = j.Ankle[i];
-        m.Ellipsoid({a.x, 0.045f, a.z + 0.035f}, Vector3(0.055f, 0.045f, 0.1f) * size, 8, 4, SkinSlot, w,
+        m.Ellipsoid({a.x, 0.05f * size, a.z + 0.035f}, Vector3(0.062f, 0.05f, 0.11f) * size, 8, 4, SkinSlot, w,
                     Solid(colours::Skin));
     }
     return m.Done();

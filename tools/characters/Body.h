@@ -42,7 +42,8 @@ Color32 Shade(Color32 c, float factor);
 
 struct BodyShape {
     bool Female = false;
-    float ShoulderCap;  // radius of the round shoulder at the top of each arm
+    float ShoulderCap;    // radius of the round shoulder at the top of each arm
+    float ShoulderWidth;  // the torso's half width at the shoulders, beyond the shoulder joints
     float ChestX, ChestZ, WaistX, WaistZ, HipX, HipZ;
     float UpperArm, LowerArm, Hand;
     float Thigh, Shin;

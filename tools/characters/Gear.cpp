@@ -18,7 +18,8 @@ Garment Shoes(const Joints& j, const BodyShape& b, std::string name, Look look, 
     Garment g{name, ClothesPart::Shoes, {"Feet"}, {}};
     if (kind == ShoeKind::Sandals) g.HideParts.clear();
     MeshBuilder m(j.Rig, name, 1);
-    const float size = b.Female ? 0.92f : 1.0f;
+    // Chunky: a good deal bigger than the bare foot inside.
+    const float size = b.Female ? 1.08f : 1.18f;
     for (int i = 0; i < 2; ++i) {
         WeightFn w = Fixed(j.Foot[i]);
         const Vector3 a = j.Ankle[i];
@@ -52,7 +53,9 @@ Garment Shoes(const Joints& j, const BodyShape& b, std::string name, Look look, 
         }
         m.Ellipsoid(centre, Vector3(0.07f, height, 0.123f) * size, 8, 4, 0, w, upper);
         if (kind == ShoeKind::Sneakers)
-            m.Tube({{a.x - 0.03f, 0.088f, a.z + 0.07f}, {a.x + 0.03f, 0.088f, a.z + 0.07f}}, 0.012f, 4, 0, w,
+            m.Tube({{a.x - 0.035f, centre.y + height * size * 0.8f, a.z + 0.07f * size},
+                    {a.x + 0.035f, centre.y + height * size * 0.8f, a.z + 0.07f * size}},
+                   0.013f, 4, 0, w,
                    colours::White);
         if (kind == ShoeKind::Boots) {
             WeightFn shaft = Chain(j.Rig, {j.LowerLeg[i], j.Foot[i]}, -1, 0.05f);
@@ -158,7 +161,7 @@ Garment Accessory(const Joints& j, const BodyShape& b, std::string name, Look lo
             break;
         }
         case AccessoryKind::BowTie: {
-            const Vector3 knot(0, neckY - 0.01f, b.ChestZ * 0.72f + 0.035f);
+            const Vector3 knot(0, s.y + 0.025f, b.ChestZ + 0.045f);
             for (float side : {-1.0f, 1.0f})
                 m.Swept(Between(knot, knot + Vector3(side * 0.08f, 0, 0),
                                 {{0, 0.015f, 0.015f}, {1, 0.045f, 0.02f}}, 6, 0),
@@ -188,9 +191,9 @@ Garment Accessory(const Joints& j, const BodyShape& b, std::string name, Look lo
             std::vector<Vector3> ring;
             for (int k = 0; k <= 12; ++k) {
                 float a = 2 * engine::Mathf::PI * static_cast<float>(k) / 12;
-                ring.push_back({std::sin(a) * 0.1f, neckY + 0.01f, std::cos(a) * 0.09f});
+                ring.push_back({std::sin(a) * 0.11f, neckY + 0.01f, std::cos(a) * 0.1f});
             }
-            m.Tube(ring, 0.04f, 6, 0, chest, look.Main);
+            m.Tube(ring, 0.05f, 6, 0, chest, look.Main);
             m.Tube({{0.05f, neckY - 0.01f, b.ChestZ * 0.8f + 0.05f}, {0.07f, neckY - 0.2f, b.ChestZ + 0.04f}},
                    0.035f, 6, 0, chest, look.Trim);
             break;
@@ -198,8 +201,9 @@ Garment Accessory(const Joints& j, const BodyShape& b, std::string name, Look lo
         case AccessoryKind::Necklace: {
             for (int k = 0; k < 11; ++k) {
                 float a = engine::Mathf::PI * (0.5f + static_cast<float>(k) / 10.0f) - engine::Mathf::PI;
-                Vector3 at(std::sin(a) * 0.11f, neckY - 0.02f - 0.05f * std::cos(a),
-                           std::cos(a) * (b.ChestZ * 0.7f + 0.03f));
+                // Over the neckline of any shirt or dress, hanging lowest at the front.
+                Vector3 at(std::sin(a) * 0.125f, neckY - 0.03f - 0.06f * std::cos(a),
+                           std::cos(a) * (b.ChestZ + 0.05f));
                 m.Ellipsoid(at, {0.022f, 0.022f, 0.022f}, 6, 3, 0, chest,
                             Solid(k % 2 ? look.Trim : look.Main));
             }

@@ -134,8 +134,9 @@ void Face(MeshBuilder& m, const Joints& j, const BodyShape& b, const HeadStyle& 
         blob(SkinSlot, j.HeadCentre(b) + Vector3(side * (b.HeadRadii.x - 0.01f), -0.02f, -0.01f),
              {0.03f, 0.045f, 0.034f}, colours::Skin);
         if (s.Brows)
-            m.Tube({OnSkull(j, b, side * 0.2f, 0.2f, 0.006f), OnSkull(j, b, side * 0.34f, 0.23f, 0.008f),
-                    OnSkull(j, b, side * 0.48f, 0.2f, 0.006f)},
+            // Raised at the inner ends: brows that slope down to the nose read as a frown.
+            m.Tube({OnSkull(j, b, side * 0.18f, 0.25f, 0.006f), OnSkull(j, b, side * 0.32f, 0.265f, 0.008f),
+                    OnSkull(j, b, side * 0.46f, 0.21f, 0.006f)},
                    0.011f, 4, PaintSlot, w, s.Hair);
         if (s.Lashes)
             m.Tube({OnSkull(j, b, side * (eyeTurn + 0.07f), eyeHeight + 0.16f, 0.004f),
@@ -176,7 +177,7 @@ engine::MeshFileData Head(const Joints& j, const BodyShape& b, const HeadStyle& 
     const float neckBottom = j.Shoulder[1].y - 0.02f;
     // The neck's ends are inside the skull and the shirt or vest: they need no caps.
     auto neck = Between({0, neckBottom, 0}, {0, c.y - b.HeadRadii.y * 0.6f, 0},
-                        {{0, 0.062f, 0.058f}, {1, 0.066f, 0.062f}}, 8, SkinSlot);
+                        {{0, 0.074f, 0.068f}, {1, 0.078f, 0.072f}}, 8, SkinSlot);
     neck.Caps = false;
     m.Swept(neck, neckWeights, Solid(colours::Skin));
     m.Ellipsoid(c, b.HeadRadii, 12, 6, SkinSlot, head, Solid(colours::Skin));

@@ -280,7 +280,7 @@ Json ShowcaseScene(const Joints& j, const std::vector<std::pair<const BodyFiles*
                           {"FogStartDistance", 30},
                           {"FogEndDistance", 90}}}}});
     objects.push_back({{"name", "Sun"},
-                       {"rotation", Vec({50, 150, 0})},
+                       {"rotation", Vec({50, 30, 0})},
                        {"components",
                         {{{"type", "Light"},
                           {"Color", "#FFF1D6"},
@@ -289,8 +289,8 @@ Json ShowcaseScene(const Joints& j, const std::vector<std::pair<const BodyFiles*
                           {"ShadowStrength", 0.6}}}}});
     objects.push_back({{"name", "Camera"},
                        {"tag", "MainCamera"},
-                       {"position", Vec({0.2f, 13.9f, -7.6f})},
-                       {"rotation", Vec({12, 0, 0})},
+                       {"position", Vec({0.12f, 14.2f, -7.3f})},
+                       {"rotation", Vec({15, 0, 0})},
                        {"components",
                         {{{"type", "Camera"},
                           {"FieldOfView", 32},
@@ -318,8 +318,8 @@ Json ShowcaseScene(const Joints& j, const std::vector<std::pair<const BodyFiles*
         Json t = BodyTemplate(j, *body, dressing);
         // Two rows facing the camera, the back row between the front row's gaps.
         const bool back = i >= 3;
-        const float x = (static_cast<float>(i % 3) - 1.0f) * 0.95f + (back ? 0.47f : 0.0f);
-        t["position"] = Vec({x, 11.5f, back ? 1.3f : 0.0f});
+        const float x = (static_cast<float>(i % 3) - 1.0f) * 0.74f + (back ? 0.37f : 0.0f);
+        t["position"] = Vec({x, 11.5f, back ? 1.1f : 0.0f});
         t["rotation"] = Vec({0, 180.0f + (static_cast<float>(i % 3) - 1.0f) * 12.0f, 0});
         t["components"] = {{{"type", "Animator"}, {"Controller", "animations/npc.controller.json"}}};
         PrefixRefs(t, "Characters/" + dressing.Name + "/");

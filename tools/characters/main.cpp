@@ -176,14 +176,14 @@ int main(int argc, char** argv) {
         Dress(m, "Beach Boy", "Teal Spiky", true, {"Green Tee", "Sand Shorts", "Sandals", "Sunglasses"}),
         Dress(m, "Student", "Black Curly", false, {"Purple Sweater", "Jeans", "Blue Sneakers", "Backpack"}),
         Dress(f, "Grandma", "Grey Bun", false, {"Red Dress", "Ballet Flats", "Necklace"}),
-        Dress(f, "Surfer", "Blue Ponytail", true, {"Mint Tee", "Orange Skirt", "Flippers", "Sunglasses"}),
+        Dress(f, "Surfer", "Blue Ponytail", true, {"Mint Tee", "Orange Skirt", "Flippers", "Headphones"}),
         Dress(f, "Artist", "Purple Bob", false, {"Blue Sweater", "Navy Trousers", "Sneakers", "Beret"}),
     };
     w.Json("characters/catalogue.json",
            Catalogue({&m, &f}, passers, {"Male", "Male", "Male", "Female", "Female", "Female"}));
 
     Dressing hero = Dress(m, "Player Male", "Crop", false, {"Red Tee", "Jeans", "Sneakers", "Red Cap"});
-    Dressing heroine = Dress(f, "Player Female", "Ponytail", true, {"Summer Dress", "Sandals", "Sunglasses"});
+    Dressing heroine = Dress(f, "Player Female", "Ponytail", true, {"Summer Dress", "Sandals", "Necklace"});
     w.Json("scenes/characters.json", ShowcaseScene(j, {{&m, hero},
                                                        {&f, heroine},
                                                        {&m, passers[1]},
