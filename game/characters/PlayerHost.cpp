@@ -1,8 +1,10 @@
 #include "game/characters/PlayerHost.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/levels/Level.h"
 
 namespace Classes::Impl::Characters {
 
@@ -23,6 +25,52 @@ bool PlayerHost::CallStopWhenNoInput() {
 bool PlayerHost::CallRespawnOnFallIntoWater() {
     PlayerHost* host = Find();
     return host && host->RespawnOnFallIntoWater && host->RespawnOnFallIntoWater();
+}
+
+bool PlayerHost::CallABTestUseCustomization() {
+    PlayerHost* host = Find();
+    return !host || !host->ABTestUseCustomization || host->ABTestUseCustomization();
+}
+
+Levels::Level* PlayerHost::CallCurrentLevel() {
+    PlayerHost* host = Find();
+    if (host && host->CurrentLevel) return host->CurrentLevel();
+    return engine::FindObjectOfType<Levels::Level>();
+}
+
+int PlayerHost::CallCurrentLevelNumber() {
+    PlayerHost* host = Find();
+    return host && host->CurrentLevelNumber ? host->CurrentLevelNumber() : 0;
+}
+
+void PlayerHost::CallOnPlayerDeath(Player::DeathReason reason, engine::GameObject* deathObject) {
+    PlayerHost* host = Find();
+    if (host && host->OnPlayerDeath) host->OnPlayerDeath(reason, deathObject);
+}
+
+void PlayerHost::CallOnPlayerCompletedLevel(Levels::ChunkConnection* connectionFinishMark) {
+    PlayerHost* host = Find();
+    if (host && host->OnPlayerCompletedLevel) host->OnPlayerCompletedLevel(connectionFinishMark);
+}
+
+void PlayerHost::CallOnPlayerFallIntoWater() {
+    PlayerHost* host = Find();
+    if (host && host->OnPlayerFallIntoWater) host->OnPlayerFallIntoWater();
+}
+
+void PlayerHost::CallOnPlayerCollisionWithObstacle(engine::Collider* otherCollider) {
+    PlayerHost* host = Find();
+    if (host && host->OnPlayerCollisionWithObstacle) host->OnPlayerCollisionWithObstacle(otherCollider);
+}
+
+void PlayerHost::CallStartStumble() {
+    PlayerHost* host = Find();
+    if (host && host->StartStumble) host->StartStumble();
+}
+
+void PlayerHost::CallFailureHaptic() {
+    PlayerHost* host = Find();
+    if (host && host->FailureHaptic) host->FailureHaptic();
 }
 
 std::optional<engine::Vector3> PlayerHost::CallCameraPosition() {

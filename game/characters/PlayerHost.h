@@ -12,6 +12,17 @@
 #include "engine/core/Vector.h"
 #include "framework/flow/SingletonBehaviour.h"
 #include "game/GameState.h"
+#include "game/characters/Player.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+}  // namespace engine
+
+namespace Classes::Impl::Levels {
+class ChunkConnection;
+class Level;
+}  // namespace Classes::Impl::Levels
 
 namespace Classes::Impl::Characters {
 
@@ -21,10 +32,24 @@ public:
     std::function<GameState()> CurrentState;
     std::function<bool()> StopWhenNoInput;         // CurrentABTestConfiguration.StopWhenNoInput
     std::function<bool()> RespawnOnFallIntoWater;  // CurrentABTestConfiguration.RespawnOnFallIntoWater
+    std::function<bool()> ABTestUseCustomization;  // the player dresses himself (no presets)
+    std::function<Levels::Level*()> CurrentLevel;  // the live level, told of every chunk change
+    std::function<int()> CurrentLevelNumber;       // counts from 0
+    // The player died; starts the failure sequence (the state leaves Gameplay).
+    std::function<void(Player::DeathReason, engine::GameObject* deathObject)> OnPlayerDeath;
+    // The player touched the finish mark of this connection; the state becomes Completed.
+    std::function<void(Levels::ChunkConnection* connectionFinishMark)> OnPlayerCompletedLevel;
+    // Told before the death that a fall into the water causes; nothing else follows from it.
+    std::function<void()> OnPlayerFallIntoWater;
+    // Told of every obstacle contact that counts, before it costs health.
+    std::function<void(engine::Collider* otherCollider)> OnPlayerCollisionWithObstacle;
     // ---- the camera ----
     std::function<engine::Vector3()> CameraPosition;  // the camera controller's world position
+    std::function<void()> StartStumble;               // a short colour-invert flash and a camera shake
     // ---- sober mode ----
     std::function<bool()> IsSoberActive;  // SoberMode.Instance.IsActive
+    // ---- haptics (the player's setting decides whether it plays) ----
+    std::function<void()> FailureHaptic;
     // ---- the on-screen debug log window: a value under a category, replaced on every write ----
     std::function<void(std::string_view category, std::string_view key, const std::string& value)> DebugLog;
 
@@ -35,9 +60,20 @@ public:
     static GameState CallCurrentState();
     static bool CallStopWhenNoInput();
     static bool CallRespawnOnFallIntoWater();
+    // Without a game controller the player's own choice stays.
+    static bool CallABTestUseCustomization();
+    // Without a game controller, the level in the scene.
+    static Levels::Level* CallCurrentLevel();
+    static int CallCurrentLevelNumber();
+    static void CallOnPlayerDeath(Player::DeathReason reason, engine::GameObject* deathObject);
+    static void CallOnPlayerCompletedLevel(Levels::ChunkConnection* connectionFinishMark);
+    static void CallOnPlayerFallIntoWater();
+    static void CallOnPlayerCollisionWithObstacle(engine::Collider* otherCollider);
     // Without a camera controller, the main camera's position; none without either.
     static std::optional<engine::Vector3> CallCameraPosition();
+    static void CallStartStumble();
     static bool CallIsSoberActive();
+    static void CallFailureHaptic();
     static void CallDebugLog(std::string_view category, std::string_view key, const std::string& value);
 };
 
