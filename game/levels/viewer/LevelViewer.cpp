@@ -1,5 +1,7 @@
 #include "game/levels/viewer/LevelViewer.h"
 
+#include <algorithm>
+
 #include "engine/app/sandbox/FollowCamera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldCodecs.h"
@@ -7,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "framework/flow/GameScheduler.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerHost.h"
 #include "game/levels/Chunk.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelHost.h"
@@ -21,6 +26,7 @@ void LevelViewer::Describe(engine::FieldTable<LevelViewer>& t) {
     t.Field("UseMovableObstacles", &LevelViewer::UseMovableObstacles);
     t.Field("LevelNumber", &LevelViewer::LevelNumber);
     t.Field("Walker", &LevelViewer::Walker);
+    t.Field("RestartDelay", &LevelViewer::RestartDelay);
 }
 
 void LevelViewer::Awake() {
@@ -29,12 +35,27 @@ void LevelViewer::Awake() {
     if (ProceduralLevels)
         ProceduralLevels.Target = std::make_shared<StoredProceduralLevels>(*ProceduralLevels.Target);
     FillHost();
+    FillPlayerHost();
 }
 
 // The hooks capture Refs, so a destroyed viewer or walker simply stops answering.
 void LevelViewer::FillHost() {
     LevelHost* host = LevelHost::Instance();
     engine::Ref<LevelViewer> self(this);
+    host->IsGameplay = [self] { return !self || self->state == GameState::Gameplay; };
+    host->UseMovableObstacles = [self] { return !self || self->UseMovableObstacles; };
+    host->SpawnedLevelNumber = [self] { return self ? self->LevelNumber : 0; };
+    host->UpdateFollow = [self](bool) {
+        const engine::Transform* walked = self ? self->Walked() : nullptr;
+        auto* camera =
+            walked ? self->gameObject()->scene()->FindObjectOfType<engine::FollowCamera>() : nullptr;
+        if (!camera) return;
+        const engine::Vector3 target = walked->position();
+        camera->transform()->setPosition(target + camera->Offset);
+        camera->transform()->LookAt(target + camera->LookAhead);
+    };
+    // A real player answers the level's questions about himself.
+    if (engine::FindObjectOfType<Characters::Player>(true)) return;
     host->CurrentChunk = [self]() -> Chunk* {
         return self && self->Walker ? self->Walker->CurrentChunk() : nullptr;
     };
@@ -44,17 +65,49 @@ void LevelViewer::FillHost() {
     host->ResetAndPositionateOn = [self](ChunkConnection* c) {
         if (self && self->Walker) self->Walker->PositionateOn(c);
     };
-    host->UpdateFollow = [self](bool) {
-        if (!self || !self->Walker) return;
-        auto* camera = self->gameObject()->scene()->FindObjectOfType<engine::FollowCamera>();
-        if (!camera) return;
-        const engine::Vector3 target = self->Walker->transform()->position();
-        camera->transform()->setPosition(target + camera->Offset);
-        camera->transform()->LookAt(target + camera->LookAhead);
+}
+
+engine::Transform* LevelViewer::Walked() const {
+    if (Characters::Player* player = Characters::Player::Instance()) return player->transform();
+    return Walker ? Walker->transform() : nullptr;
+}
+
+// The viewer plays the control group: the player walks by himself and dies in the water. A death restarts
+// the level at the chunk where it happened, a moment later; the finish ends the play.
+void LevelViewer::FillPlayerHost() {
+    Characters::PlayerHost* host = Characters::PlayerHost::Instance();
+    engine::Ref<LevelViewer> self(this);
+    host->CurrentState = [self] { return self ? self->state : GameState::Gameplay; };
+    host->StopWhenNoInput = [] { return false; };
+    host->RespawnOnFallIntoWater = [] { return false; };
+    host->CurrentLevel = [self]() -> Level* { return self ? self->CurrentLevel() : nullptr; };
+    host->CurrentLevelNumber = [self] { return self ? self->LevelNumber : 0; };
+    host->OnPlayerDeath = [self](Characters::Player::DeathReason reason, engine::GameObject* deathObject) {
+        if (self) self->OnPlayerDeath(reason, deathObject);
     };
-    host->IsGameplay = [] { return true; };
-    host->UseMovableObstacles = [self] { return !self || self->UseMovableObstacles; };
-    host->SpawnedLevelNumber = [self] { return self ? self->LevelNumber : 0; };
+    host->OnPlayerCompletedLevel = [self](ChunkConnection*) {
+        if (!self) return;
+        self->state = GameState::Completed;
+        engine::Log::Info("LevelViewer: finish reached");
+    };
+}
+
+void LevelViewer::OnPlayerDeath(Characters::Player::DeathReason reason, engine::GameObject* deathObject) {
+    Level* level = CurrentLevel();
+    if (!level) return;
+    state = GameState::Failed;
+    const int chunk = level->CurrentActiveChunkIndex;
+    auto& failed = level->FailedChunksIndexes;
+    if (std::find(failed.begin(), failed.end(), chunk) == failed.end()) failed.push_back(chunk);
+    engine::Log::Info(std::string("LevelViewer: the player died (") +
+                      engine::FieldCodec<Characters::Player::DeathReason>::NameOf(reason) + ", " +
+                      (deathObject ? deathObject->name() : "nothing") + ") on chunk " +
+                      std::to_string(chunk) + "; the level restarts there");
+    Core::GameScheduler::Schedule(RestartDelay, [self = engine::Ref<LevelViewer>(this)] {
+        if (!self || !self->CurrentLevel()) return;
+        self->state = GameState::Gameplay;
+        self->CurrentLevel()->RestartForCurrentChunk();
+    });
 }
 
 Level* LevelViewer::SpawnLevel() {

@@ -1,6 +1,7 @@
 // The level viewer (content/scenes/levels.json): spawns level N the way the game chooses it — a hand-made
 // template for the first numbers, a stored generated level after them — launches it and lets the viewer's
-// walker walk it, standing in for the player, the camera and the game controller through the LevelHost.
+// walker (or the player, when the scene holds one) walk it, standing in for the camera and the game
+// controller through the LevelHost and the PlayerHost.
 #pragma once
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/Ref.h"
+#include "game/GameState.h"
+#include "game/characters/Player.h"
 #include "game/levels/StoredProceduralLevels.h"
 
 namespace Classes::Impl::Levels {
@@ -26,6 +29,7 @@ public:
     bool UseMovableObstacles = true;
     int LevelNumber = 0;  // counts from 0; past the hand-made levels come the generated ones
     engine::Ref<ViewerWalker> Walker;
+    float RestartDelay = 2;  // seconds from a death of the player to the restart at its chunk
 
     static void Describe(engine::FieldTable<LevelViewer>& t);
 
@@ -39,9 +43,14 @@ public:
 private:
     Level* SpawnLevel();
     void FillHost();
+    void FillPlayerHost();
+    // The player when the scene holds one, else the walker.
+    engine::Transform* Walked() const;
+    void OnPlayerDeath(Characters::Player::DeathReason reason, engine::GameObject* deathObject);
 
     engine::Ref<Level> currentLevel;
     std::string showing;
+    GameState state = GameState::Gameplay;
 };
 
 }  // namespace Classes::Impl::Levels

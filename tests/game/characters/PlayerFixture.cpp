@@ -26,6 +26,35 @@ Json FloorChunk(const std::string& name) {
 
 }  // namespace
 
+Json PlayerTestLevelJson() {
+    Json c0 = FloorChunk("C0");
+    c0["position"] = Json::array({0, 9.9f, 0});
+    Json c1 = FloorChunk("C1");
+    c1["position"] = Json::array({30, 3, 7});
+    Json c2 = FloorChunk("C2");
+    c2["position"] = Json::array({60, 5, 12});
+    return LevelJson("Level", {c0, c1, c2}, "C0/In");
+}
+
+Player* AddPlayer(const CharacterRig& rig) {
+    Player* player = rig.Root->AddComponent<Player>();
+    player->LeftFootCollider = rig.LeftFoot;
+    player->RightFootCollider = rig.RightFoot;
+    GameObject* capsuleObject = rig.Root->scene()->CreateGameObject("Capsule", rig.Root->transform());
+    capsuleObject->transform()->setLocalPosition({0, 0.9f, 0});
+    auto* shape = capsuleObject->AddComponent<engine::CapsuleCollider>();
+    shape->setRadius(0.3f);
+    shape->setHeight(1.8f);
+    shape->setIsTrigger(true);
+    // A body of its own, so that the capsule feels static obstacles and finish marks.
+    capsuleObject->AddComponent<engine::Rigidbody>()->setIsKinematic(true);
+    auto* capsule = capsuleObject->AddComponent<Classes::Impl::Characters::PlayerCapsuleCollisionTrigger>();
+    capsule->Collider = shape;
+    capsule->CollisionLayerMask = 1 << PlayerTest::ObstacleLayer;
+    capsule->FinishMarkerLayerMask = 1 << PlayerTest::FinishMarkLayer;
+    return player;
+}
+
 PlayerTest::PlayerTest() {
     engine::Screen::SetSize(540, 960);
     engine::Input::Reset();
@@ -68,31 +97,13 @@ PlayerTest::PlayerTest() {
     stick->Handle = handle;
     stick->Size = 300;  // a radius of 75 pixels on this half-size screen
 
-    Json c0 = FloorChunk("C0");
-    c0["position"] = Json::array({0, 9.9f, 0});
-    Json c1 = FloorChunk("C1");
-    c1["position"] = Json::array({30, 3, 7});
-    Json c2 = FloorChunk("C2");
-    c2["position"] = Json::array({60, 5, 12});
-    levelTemplate = MakeTemplate(LevelJson("Level", {c0, c1, c2}, "C0/In"), "test/player-level.json");
+    levelTemplate = MakeTemplate(PlayerTestLevelJson(), "test/player-level.json");
     level = levelTemplate->Instantiate(scene)->GetComponent<Level>();
 
     rig = BuildCharacterRig(scene, "Player", {0, FloorTopY, 0});
-    player = rig.Root->AddComponent<Player>();
-    player->LeftFootCollider = rig.LeftFoot;
-    player->RightFootCollider = rig.RightFoot;
-    GameObject* capsuleObject = scene.CreateGameObject("Capsule", rig.Root->transform());
-    capsuleObject->transform()->setLocalPosition({0, 0.9f, 0});
-    auto* shape = capsuleObject->AddComponent<engine::CapsuleCollider>();
-    shape->setRadius(0.3f);
-    shape->setHeight(1.8f);
-    shape->setIsTrigger(true);
-    // A body of its own, so that the capsule feels static obstacles and finish marks.
-    capsuleObject->AddComponent<engine::Rigidbody>()->setIsKinematic(true);
-    capsule = capsuleObject->AddComponent<Classes::Impl::Characters::PlayerCapsuleCollisionTrigger>();
-    capsule->Collider = shape;
-    capsule->CollisionLayerMask = 1 << ObstacleLayer;
-    capsule->FinishMarkerLayerMask = 1 << FinishMarkLayer;
+    player = AddPlayer(rig);
+    capsule =
+        rig.Root->GetComponentInChildren<Classes::Impl::Characters::PlayerCapsuleCollisionTrigger>(true);
     rig.Activate();
 
     level->PrepareChunksForLaunch();

@@ -18,13 +18,19 @@
 
 namespace tipsy::test {
 
+// The level: chunks C0, C1, C2 entered on "In" (their left side) and left on "Out".
+engine::Json PlayerTestLevelJson();
+// The player on the rig, with its feet and its trigger capsule (kinematic, on a child named "Capsule").
+Classes::Impl::Characters::Player* AddPlayer(const CharacterRig& rig);
+
 class PlayerTest : public SceneTest {
-protected:
+public:
     static constexpr float FloorTopY = 11.5f;
     static constexpr float WaterY = 11.4f;
     static constexpr int ObstacleLayer = 10;
     static constexpr int FinishMarkLayer = 12;
 
+protected:
     PlayerTest();
     ~PlayerTest() override;
 
