@@ -35,6 +35,14 @@ Handler* FindHandler(GameObject* from) {
 }  // namespace
 
 namespace {
+// The enabled canvases, their layout brought up to date.
+std::vector<Canvas*> LaidOutCanvases(const Scene& scene) {
+    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
+    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
+    UILayout::Update(canvases);
+    return canvases;
+}
+
 std::vector<Graphic*> GraphicsOf(std::vector<Canvas*> canvases) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -45,10 +53,7 @@ std::vector<Graphic*> GraphicsOf(std::vector<Canvas*> canvases) {
 }  // namespace
 
 std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
-    UILayout::Update(canvases);
-    return GraphicsOf(std::move(canvases));
+    return GraphicsOf(LaidOutCanvases(scene));
 }
 
 namespace {
@@ -77,9 +82,7 @@ void UISystem::BuildDrawList(const Canvas& canvas, UIDrawList& out) {
 }
 
 Graphic* UISystem::Raycast(const Scene& scene, Vector2 p) {
-    std::vector<Canvas*> canvases = scene.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->enabled(); });
-    UILayout::Update(canvases);
+    std::vector<Canvas*> canvases = LaidOutCanvases(scene);
     std::erase_if(canvases, [](Canvas* c) { return !GraphicRaycaster::Takes(*c); });
     auto graphics = GraphicsOf(std::move(canvases));
     RectTransform::LayoutPass pass;
