@@ -17,11 +17,13 @@ std::string WithoutTag(const char* what) {
 }
 
 // Builds the tree from the parser's events like the library's own builder, keeping track of where it is so
-// that an error names the value it concerns.
+// that an error names the value it concerns. It stops the parse as soon as the text goes deeper than allowed,
+// before anything recursive (copying, comparing, writing) ever walks it.
 template <class J>
 class GuardedBuilder {
 public:
-    GuardedBuilder(J& root, JsonError& error) : root(root), error(error) {}
+    GuardedBuilder(J& root, const JsonLimits& limits, JsonError& error)
+        : root(root), limits(limits), error(error) {}
 
     bool null() { return Value(J(nullptr)); }
     bool boolean(bool v) { return Value(J(v)); }
@@ -80,6 +82,8 @@ private:
         return true;
     }
     bool Open(J&& container, bool array) {
+        if (frames.size() >= limits.MaxDepth)
+            return Refuse("nested deeper than " + std::to_string(limits.MaxDepth) + " levels");
         frames.push_back({Place(std::move(container)), array});
         return true;
     }
@@ -87,6 +91,12 @@ private:
         frames.pop_back();
         Advance();
         return true;
+    }
+    bool Refuse(std::string message) {
+        error.Syntax = false;
+        error.Path = PathHere();
+        error.Message = std::move(message);
+        return false;
     }
     std::string PathHere() const {
         std::string path;
@@ -100,6 +110,7 @@ private:
     }
 
     J& root;
+    const JsonLimits& limits;
     JsonError& error;
     std::vector<Frame> frames;
     J* slot = nullptr;
@@ -108,7 +119,7 @@ private:
 }  // namespace
 
 std::string JsonError::Detail() const {
-    constexpr std::size_t kLongestPath = 120;
+    constexpr std::size_t kLongestPath = 120;  // a refused nesting has a path as deep as the limit
     if (Path.empty()) return Message;
     if (Path.size() <= kLongestPath) return Path + ": " + Message;
     return Path.substr(0, kLongestPath - 3) + "...: " + Message;
@@ -119,9 +130,9 @@ std::string JsonError::Describe() const {
 }
 
 template <class J>
-bool ParseJson(std::string_view text, J& out, JsonError& error) {
+bool ParseJson(std::string_view text, J& out, JsonError& error, const JsonLimits& limits) {
     error = JsonError();
-    GuardedBuilder<J> builder(out, error);
+    GuardedBuilder<J> builder(out, limits, error);
     bool ok = false;
     try {
         ok = J::sax_parse(text.data(), text.data() + text.size(), &builder);
@@ -133,7 +144,7 @@ bool ParseJson(std::string_view text, J& out, JsonError& error) {
     return ok;
 }
 
-template bool ParseJson<Json>(std::string_view, Json&, JsonError&);
-template bool ParseJson<SortedJson>(std::string_view, SortedJson&, JsonError&);
+template bool ParseJson<Json>(std::string_view, Json&, JsonError&, const JsonLimits&);
+template bool ParseJson<SortedJson>(std::string_view, SortedJson&, JsonError&, const JsonLimits&);
 
 }  // namespace engine

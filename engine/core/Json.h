@@ -16,10 +16,15 @@ using Json = nlohmann::ordered_json;
 // Keys sorted and found in logarithmic time: for large key → value answers whose written order means nothing.
 using SortedJson = nlohmann::json;
 
+struct JsonLimits {
+    // Lists and objects inside one another; deeper text would overflow the stack of any recursive reader.
+    std::size_t MaxDepth = 256;
+};
+
 struct JsonError {
     bool Syntax = false;  // the text is not JSON at all; Message then gives the line and column
     std::string Path;     // JSON pointer of the value that was refused; empty for the root and broken syntax
-    std::string Message;  // "number overflow parsing '1e999'", ...
+    std::string Message;  // "number overflow parsing '1e999'", "nested deeper than 256 levels", ...
 
     // "/path: message" (just the message at the root).
     std::string Detail() const;
@@ -30,9 +35,9 @@ struct JsonError {
 // Parses all of `text` into `out`. On failure `out` is left null and `error` says why; no error of the JSON
 // library escapes as an exception.
 template <class J>
-bool ParseJson(std::string_view text, J& out, JsonError& error);
+bool ParseJson(std::string_view text, J& out, JsonError& error, const JsonLimits& limits = {});
 
-extern template bool ParseJson<Json>(std::string_view, Json&, JsonError&);
-extern template bool ParseJson<SortedJson>(std::string_view, SortedJson&, JsonError&);
+extern template bool ParseJson<Json>(std::string_view, Json&, JsonError&, const JsonLimits&);
+extern template bool ParseJson<SortedJson>(std::string_view, SortedJson&, JsonError&, const JsonLimits&);
 
 }  // namespace engine

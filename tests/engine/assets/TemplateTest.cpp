@@ -263,6 +263,8 @@ TEST_F(TemplateTest, ABrokenSceneAddsNothingAndLogs) {
 }
 
 TEST_F(TemplateTest, TextTheJsonReaderRefusesNamesFileAndPlace) {
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    const std::string deepest = std::string(256, '[') + std::string(256, ']');
     struct Case {
         std::string Text;
         const char* Error;  // the start of the one error; null when the file reads
@@ -274,6 +276,9 @@ TEST_F(TemplateTest, TextTheJsonReaderRefusesNamesFileAndPlace) {
         {R"({"components": [{"type": "Holder"}, {"Speed": 1E400}]})",
          "f.json: /components/1/Speed: number overflow parsing '1E400'"},
         {"1e999", "f.json: number overflow parsing '1e999'"},
+        {R"({"deep": )" + deep + "}", "f.json: /deep/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0"},
+        {R"({"deep": )" + deepest + "}", "f.json: /deep/0/0"},
+        {deepest, nullptr},
         {R"({"a": 1e308, "b": -2.5e-300})", nullptr},
     };
     for (const Case& c : cases) {
@@ -290,6 +295,14 @@ TEST_F(TemplateTest, TextTheJsonReaderRefusesNamesFileAndPlace) {
         ASSERT_EQ(errors.size(), 1u) << c.Text.substr(0, 60);
         EXPECT_EQ(errors[0].rfind(c.Error, 0), 0u) << errors[0];
     }
+    // The nesting limit is the one error of a too deep file, whatever it holds further in.
+    Write("f.json", R"({"deep": )" + deep + "}");
+    std::vector<std::string> errors;
+    Json json;
+    EXPECT_FALSE(ReadJsonFile(TempDir() / "f.json", "f.json", json, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("...: nested deeper than 256 levels"), std::string::npos) << errors[0];
+
     // A scene holding such a number is refused like any broken scene.
     Write("scenes/huge.json",
           R"({"objects": [{"name": "A", "components": [{"type": "Holder", "Speed": 1e999}]}]})");

@@ -75,6 +75,7 @@ TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
         LogLevel Level;
         const char* Line;
     };
+    const std::string deep = R"({"a": )" + std::string(1000000, '[') + std::string(1000000, ']') + "}";
     const Case cases[] = {
         {"server error", 500, "{}", 0ms, false, LogLevel::Warning, "failed: HTTP 500"},
         {"refused", 200, "{}", 0ms, true, LogLevel::Warning, "failed: cannot connect"},
@@ -84,6 +85,8 @@ TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
          "is not a JSON object of keys and values (got list [1,2])"},
         {"number beyond a double", 200, R"({"a": 2, "b": 1e999})", 0ms, false, LogLevel::Error,
          "is refused (/b: number overflow parsing '1e999')"},
+        {"nested a million deep", 200, deep, 0ms, false, LogLevel::Error,
+         "...: nested deeper than 256 levels); keeping"},
     };
     WriteDefaults(R"({"a": 1})");
     for (const Case& c : cases) {
