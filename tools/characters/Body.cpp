@@ -184,7 +184,7 @@ engine::MeshFileData Torso(const Joints& j, const BodyShape& b, const std::strin
     // Without a shirt the body wears a plain white vest.
     MeshBuilder m(j.Rig, name, 2);
     const float bottom = j.Hip[1].y - 0.02f, top = j.Shoulder[1].y + 0.07f;
-    auto s = Between({0, bottom, 0}, {0, top, 0}, TorsoRings(j, b, bottom, 0, true), 12, PaintSlot);
+    auto s = Between({0, bottom, 0}, {0, top, 0}, TorsoRings(j, b, bottom, 0, true), 10, PaintSlot);
     m.Swept(s, TorsoWeights(j), Solid(colours::White));
     return m.Done();
 }
@@ -235,7 +235,7 @@ engine::MeshFileData Legs(const Joints& j, const BodyShape& b, const std::string
                            {0.22f, b.HipX * 0.75f, b.HipZ * 0.8f},
                            {0.55f, b.HipX, b.HipZ},
                            {1, b.WaistX * 0.98f, b.WaistZ * 0.98f}},
-                          12, PaintSlot);
+                          10, PaintSlot);
     m.Swept(pelvis, LegWeights(j),
             [waist = pelvisTop - 0.03f](Vector3 c) { return c.y > waist ? colours::Navy : Shorts; });
     for (int i = 0; i < 2; ++i) {
@@ -248,8 +248,7 @@ engine::MeshFileData Legs(const Joints& j, const BodyShape& b, const std::string
                                    {1, b.Shin * 0.78f, b.Shin * 0.8f}};
         auto leg = Between(top, bottom, rings, 8, SkinSlot);
         leg.SlotOf = [shortsY](Vector3 c) { return c.y > shortsY ? PaintSlot : SkinSlot; };
-        m.Swept(leg, LegWeights(j),
-                [shortsY](Vector3 c) { return c.y > shortsY ? Shorts : colours::Skin; });
+        m.Swept(leg, LegWeights(j), [shortsY](Vector3 c) { return c.y > shortsY ? Shorts : colours::Skin; });
     }
     return m.Done();
 }
@@ -260,8 +259,8 @@ engine::MeshFileData Feet(const Joints& j, const BodyShape& b, const std::string
         WeightFn w = [bone = j.Foot[i]](Vector3) { return One(bone); };
         const float size = b.Female ? 0.92f : 1.0f;
         const Vector3 a = j.Ankle[i];
-        m.Ellipsoid({a.x, 0.05f * size, a.z + 0.035f}, Vector3(0.062f, 0.05f, 0.11f) * size, 8, 4, SkinSlot, w,
-                    Solid(colours::Skin));
+        m.Ellipsoid({a.x, 0.05f * size, a.z + 0.035f}, Vector3(0.062f, 0.05f, 0.11f) * size, 8, 4, SkinSlot,
+                    w, Solid(colours::Skin));
     }
     return m.Done();
 }

@@ -80,7 +80,7 @@ Garment Shirt(const Joints& j, const BodyShape& b, std::string name, Look look, 
     MeshBuilder m(j.Rig, name, 1);
     const float bottom = hem == Hem::Dress ? j.WaistY - 0.04f : j.Hip[1].y - 0.07f;
     const float top = j.Shoulder[1].y + 0.075f, collar = top - 0.028f, hemTrim = bottom + 0.03f;
-    auto body = Between({0, bottom, 0}, {0, top, 0}, TorsoRings(j, b, bottom, 0.03f, true), 12, 0);
+    auto body = Between({0, bottom, 0}, {0, top, 0}, TorsoRings(j, b, bottom, 0.03f, true), 10, 0);
     const bool dress = hem == Hem::Dress;
     m.Swept(body, TorsoWeights(j),
             Trimmed(look, [=](Vector3 p) { return p.y > collar || (!dress && p.y < hemTrim); }));
@@ -123,7 +123,7 @@ Garment Pants(const Joints& j, const BodyShape& b, std::string name, Look look, 
                            {0.22f, b.HipX * 0.75f + 0.016f, b.HipZ * 0.8f + 0.016f},
                            {0.55f, b.HipX + 0.016f, b.HipZ + 0.016f},
                            {1, b.WaistX + 0.016f, b.WaistZ + 0.016f}},
-                          12, 0);
+                          10, 0);
     m.Swept(pelvis, LegWeights(j), Trimmed(look, [band](Vector3 p) { return p.y > band; }));
     for (int i = 0; i < 2; ++i) {
         const Vector3 hip = j.Hip[i] + Vector3(0, 0.03f, 0);

@@ -39,7 +39,7 @@ Garment Shoes(const Joints& j, const BodyShape& b, std::string name, Look look, 
                 m.Tube({{a.x - 0.058f * size, soleTop, a.z + z},
                         {a.x, 0.075f, a.z + z},
                         {a.x + 0.058f * size, soleTop, a.z + z}},
-                       0.014f, 4, 0, w, look.Main);
+                       0.014f, 3, 0, w, look.Main);
             continue;
         }
         const float height = kind == ShoeKind::Flats ? 0.048f : 0.062f;
@@ -55,8 +55,7 @@ Garment Shoes(const Joints& j, const BodyShape& b, std::string name, Look look, 
         if (kind == ShoeKind::Sneakers)
             m.Tube({{a.x - 0.035f, centre.y + height * size * 0.8f, a.z + 0.07f * size},
                     {a.x + 0.035f, centre.y + height * size * 0.8f, a.z + 0.07f * size}},
-                   0.013f, 4, 0, w,
-                   colours::White);
+                   0.013f, 4, 0, w, colours::White);
         if (kind == ShoeKind::Boots) {
             WeightFn shaft = Chain(j.Rig, {j.LowerLeg[i], j.Foot[i]}, -1, 0.05f);
             m.Swept(
@@ -81,7 +80,7 @@ Garment Hat(const Joints& j, const BodyShape& b, std::string name, Look look, Ha
             float a = engine::Mathf::PI * 0.5f * static_cast<float>(k) / 5;
             up.push_back({std::sin(a), (r.x + grow) * std::cos(a), (r.z + grow) * std::cos(a)});
         }
-        m.Swept(Between({0, bottom, c.z}, {0, crown + grow * 0.5f, c.z}, up, 12, 0), w, colour);
+        m.Swept(Between({0, bottom, c.z}, {0, crown + grow * 0.5f, c.z}, up, 10, 0), w, colour);
     };
     auto disc = [&](Vector3 centre, float rx, float rz, float thick, Color32 colour, int segments) {
         m.Swept(Between(centre, centre + Vector3(0, thick, 0), {{0, rx, rz}, {1, rx, rz}}, segments, 0), w,
@@ -199,12 +198,12 @@ Garment Accessory(const Joints& j, const BodyShape& b, std::string name, Look lo
             break;
         }
         case AccessoryKind::Necklace: {
-            for (int k = 0; k < 11; ++k) {
-                float a = engine::Mathf::PI * (0.5f + static_cast<float>(k) / 10.0f) - engine::Mathf::PI;
+            for (int k = 0; k < 9; ++k) {
+                float a = engine::Mathf::PI * (0.5f + static_cast<float>(k) / 8.0f) - engine::Mathf::PI;
                 // Over the neckline of any shirt or dress, hanging lowest at the front.
                 Vector3 at(std::sin(a) * 0.125f, neckY - 0.03f - 0.06f * std::cos(a),
                            std::cos(a) * (b.ChestZ + 0.05f));
-                m.Ellipsoid(at, {0.022f, 0.022f, 0.022f}, 6, 3, 0, chest,
+                m.Ellipsoid(at, {0.022f, 0.022f, 0.022f}, 5, 2, 0, chest,
                             Solid(k % 2 ? look.Trim : look.Main));
             }
             break;

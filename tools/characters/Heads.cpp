@@ -42,7 +42,7 @@ float HairOut(const HeadStyle& s, float turn, float height) {
 }
 
 void HairCap(MeshBuilder& m, const Joints& j, const BodyShape& b, const HeadStyle& s, const WeightFn& w) {
-    const int columns = 14, rows = 4;
+    const int columns = 12, rows = 4;
     const int top = m.Vertex(OnSkull(j, b, 0, HalfPi, s.Thickness), w({}));
     std::vector<std::vector<int>> grid(columns);
     std::vector<float> edge(columns);
@@ -87,7 +87,7 @@ void Spikes(MeshBuilder& m, const Joints& j, const BodyShape& b, const HeadStyle
 void Extras(MeshBuilder& m, const Joints& j, const BodyShape& b, const HeadStyle& s, const WeightFn& w) {
     const Vector3 c = j.HeadCentre(b), r = b.HeadRadii;
     auto blob = [&](Vector3 at, Vector3 radii, Color32 colour) {
-        m.Ellipsoid(at, radii, 8, 4, PaintSlot, w, Solid(colour));
+        m.Ellipsoid(at, radii, 7, 3, PaintSlot, w, Solid(colour));
     };
     switch (s.Shape) {
         case Extra::Spikes:
@@ -137,11 +137,11 @@ void Face(MeshBuilder& m, const Joints& j, const BodyShape& b, const HeadStyle& 
             // Raised at the inner ends: brows that slope down to the nose read as a frown.
             m.Tube({OnSkull(j, b, side * 0.18f, 0.25f, 0.006f), OnSkull(j, b, side * 0.32f, 0.265f, 0.008f),
                     OnSkull(j, b, side * 0.46f, 0.21f, 0.006f)},
-                   0.011f, 4, PaintSlot, w, s.Hair);
+                   0.011f, 3, PaintSlot, w, s.Hair);
         if (s.Lashes)
             m.Tube({OnSkull(j, b, side * (eyeTurn + 0.07f), eyeHeight + 0.16f, 0.004f),
                     OnSkull(j, b, side * (eyeTurn + 0.17f), eyeHeight + 0.2f, 0.014f)},
-                   0.008f, 4, PaintSlot, w, colours::Eye);
+                   0.008f, 3, PaintSlot, w, colours::Eye);
         if (s.Moustache)
             blob(PaintSlot, OnSkull(j, b, side * 0.13f, -0.2f, 0.004f), {0.055f, 0.024f, 0.03f}, s.Hair);
         if (s.Freckles)
@@ -156,7 +156,7 @@ void Face(MeshBuilder& m, const Joints& j, const BodyShape& b, const HeadStyle& 
         float t = -1 + 0.5f * static_cast<float>(k);
         smile.push_back(OnSkull(j, b, t * 0.3f, -0.33f + 0.07f * t * t, 0.002f));
     }
-    m.Tube(smile, 0.011f, 4, PaintSlot, w, colours::Mouth);
+    m.Tube(smile, 0.012f, 3, PaintSlot, w, colours::Mouth);
 }
 
 }  // namespace
