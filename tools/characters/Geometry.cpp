@@ -111,7 +111,8 @@ void MeshBuilder::Swept(const Sweep& s, const WeightFn& weight, const ColourFn& 
         Vector3 c = s.From + axis * (length * r.T) + side * r.Offset.x + front * r.Offset.y;
         centres.push_back(c);
         std::vector<int> ring;
-        if (r.Side <= 0 && r.Front <= 0) {
+        // A radius that is zero up to rounding (cos of a right angle) is a pole, whatever the build computes.
+        if (r.Side < 1e-5f && r.Front < 1e-5f) {
             ring.push_back(Vertex(c, weight(c)));
         } else {
             for (int k = 0; k < s.Segments; ++k) {
