@@ -12,6 +12,8 @@
 #include "game/characters/CharacterRagdoll.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCapsuleCollisionTrigger.h"
+#include "game/characters/PlayerCustomization.h"
+#include "game/characters/PlayerCustomizationPresets.h"
 #include "game/characters/PlayerHost.h"
 #include "game/characters/PlayerRagdollCollisionTrigger.h"
 #include "game/levels/Chunk.h"
@@ -192,10 +194,12 @@ void Player::OnCollisionWithObstacleTriggered(engine::Collider* otherCollider) {
 // ---- dressing ----
 
 PlayerCustomization* Player::Customization() {
+    if (!customization) customization = GetComponent<PlayerCustomization>();
     return customization.get();
 }
 
 PlayerCustomizationPresets* Player::CustomizationPresets() {
+    if (!customizationPresets) customizationPresets = GetComponent<PlayerCustomizationPresets>();
     return customizationPresets.get();
 }
 
@@ -203,8 +207,20 @@ bool Player::UseCustomizationPresets() {
     return !PlayerHost::CallABTestUseCustomization();
 }
 
+// With the customization feature on, the player's own choice stays; otherwise the first levels wear their
+// presets and every later level a look of its own, the same each time it is played.
 void Player::InvalidateCustomizationForCurrentLevel() {
-    (void)UseCustomizationPresets();
+    PlayerCustomization* look = Customization();
+    if (!look) return;
+    PlayerCustomizationPresets* presets = CustomizationPresets();
+    if (UseCustomizationPresets() && presets) {
+        const int levelNumber = PlayerHost::CallCurrentLevelNumber();
+        if (const PlayerCustomizationPreset* preset = presets->GetCustomizationPresetForLevel(levelNumber))
+            look->ApplyPreset(*preset);
+        else
+            look->RandomizeCustomizationForLevel(levelNumber);
+    }
+    look->InvalidateCustomization();
 }
 
 }  // namespace Classes::Impl::Characters
