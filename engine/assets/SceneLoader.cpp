@@ -19,12 +19,12 @@ bool LoadSceneJson(const Json& json, const std::string& file, Scene& scene, std:
         ctx.Error("unknown key of a scene; expected name or objects");
     }
     std::vector<GameObject*> roots;
+    TreeBuilder builder(scene, ctx);
     if (!json.contains("objects") || !json["objects"].is_array()) {
         PathScope p(ctx, "objects");
         ctx.Expected("a list of objects", json.contains("objects") ? json["objects"] : Json());
     } else {
         PathScope p(ctx, "objects");
-        TreeBuilder builder(scene, ctx);
         const Json& objects = json["objects"];
         for (size_t i = 0; i < objects.size(); ++i) {
             PathScope pi(ctx, i);
@@ -32,7 +32,7 @@ bool LoadSceneJson(const Json& json, const std::string& file, Scene& scene, std:
         }
     }
     ctx.Roots = roots;
-    ctx.ResolveAll();
+    if (!builder.HasMissingInstances()) ctx.ResolveAll();
     if (ctx.HasErrors()) {
         for (GameObject* r : roots) scene.DestroyImmediate(r);
         errors.insert(errors.end(), ctx.Errors().begin(), ctx.Errors().end());

@@ -69,7 +69,7 @@ std::shared_ptr<Template> Template::FromJson(const Json& json, const std::string
     TreeBuilder builder(*tpl->store, ctx);
     tpl->root = builder.Build(json, nullptr);
     ctx.Root = tpl->root;
-    ctx.ResolveAll();
+    if (!builder.HasMissingInstances()) ctx.ResolveAll();
     if (ctx.HasErrors() || !tpl->root) {
         errors.insert(errors.end(), ctx.Errors().begin(), ctx.Errors().end());
         return nullptr;

@@ -65,11 +65,13 @@ GameObject* TreeBuilder::BuildInstance(const Json& entry, Transform* parent) {
                 ctx.Error(std::string("an instance of another template cannot add ") + forbidden);
         }
         const std::string path = ref.get<std::string>();
+        if (missing.count(path)) return nullptr;
         AssetDatabase::Errors errors;
         auto tpl = AssetDatabase::Load<Template>(path, &errors);
         for (auto& e : errors) ctx.Error("in \"" + path + "\": " + e);
         if (!tpl) {
             if (errors.empty()) ctx.Error("cannot load \"" + path + "\"");
+            missing.insert(path);
             return nullptr;
         }
         go = scene.InstantiateStaged(tpl->Root(), parent);

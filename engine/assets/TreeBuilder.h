@@ -2,6 +2,7 @@
 // references between them once the whole tree exists. Shared by templates and scene files.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ public:
     TreeBuilder(Scene& scene, LoadContext& ctx) : scene(scene), ctx(ctx) {}
     // One object entry and everything under it; null when the entry is not an object at all.
     GameObject* Build(const Json& entry, Transform* parent);
+    // Whether an instance of another template was left out because that template did not load. References
+    // into such a tree are not worth resolving: they would only report the hole again.
+    bool HasMissingInstances() const { return !missing.empty(); }
 
 private:
     GameObject* BuildInstance(const Json& entry, Transform* parent);
@@ -25,6 +29,7 @@ private:
 
     Scene& scene;
     LoadContext& ctx;
+    std::set<std::string> missing;  // templates of this tree that did not load, each reported once
 };
 
 }  // namespace engine

@@ -49,19 +49,42 @@ public:
         };
     }
 
-    // The cached asset, loading it on first use. Errors go to `errors` (or to the log when null) and give null.
+    // The cached asset, loading it on first use. Errors go to `errors` (or to the log when null) and give
+    // null. A file that did not load is remembered and not read again: a later request gives null at once,
+    // with one short line in `errors` (nothing in the log), so a broken file shared by many others is
+    // reported once, where it was first read.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path, Errors* errors = nullptr) {
         return std::static_pointer_cast<T>(LoadUntyped(typeid(T), path, errors));
     }
-    // Drops the cache (tests, and reloading content).
+    // For a field whose owner can do without the asset: a file that does not load gives null without
+    // failing the owner's file. Its errors are logged at the first reference only, behind that reference's
+    // place ("owner.json: /json/path: in \"asset.json\": ..."); later references add nothing.
+    template <class T>
+    static std::shared_ptr<T> LoadOptional(const std::string& path, const LoadContext& ctx) {
+        return std::static_pointer_cast<T>(LoadOptionalUntyped(typeid(T), path, ctx));
+    }
+    // Whether the file was read and did not load (since the last Clear or content root).
+    template <class T>
+    static bool Failed(const std::string& path) {
+        return FailedUntyped(typeid(T), path);
+    }
+    // Drops the cache and the remembered failures (tests, and reloading content).
     static void Clear();
 
 private:
     using AnyLoader = std::function<std::shared_ptr<Asset>(const std::string&, Errors&)>;
     static std::map<std::type_index, AnyLoader>& Loaders();
     static std::shared_ptr<Asset> LoadUntyped(std::type_index type, const std::string& path, Errors* errors);
+    static std::shared_ptr<Asset> LoadOptionalUntyped(std::type_index type, const std::string& path,
+                                                      const LoadContext& ctx);
+    static bool FailedUntyped(std::type_index type, const std::string& path);
 };
+
+// An asset reference whose owner can do without the asset: when its file does not load, the field stays
+// empty with its Path kept, the owner's file still loads, and the owner decides what to leave out.
+template <class T>
+struct OptionalAssetRef : AssetRef<T> {};
 
 template <class T>
 struct FieldCodec<AssetRef<T>> {
@@ -79,6 +102,23 @@ struct FieldCodec<AssetRef<T>> {
         if (!r.Target && errors.empty()) ctx.Error("cannot load \"" + r.Path + "\"");
     }
     static void Copy(const AssetRef<T>& s, AssetRef<T>& d, CloneContext&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<OptionalAssetRef<T>> {
+    static constexpr FieldKind Kind = FieldKind::Asset;
+    static std::string TypeName() { return FieldCodec<AssetRef<T>>::TypeName(); }
+    static Json Save(const OptionalAssetRef<T>& r, const SaveContext& ctx) {
+        return FieldCodec<AssetRef<T>>::Save(r, ctx);
+    }
+    static void Load(OptionalAssetRef<T>& r, const Json& j, LoadContext& ctx) {
+        r = {};
+        if (j.is_null()) return;
+        if (!j.is_string()) return ctx.Expected(TypeName(), j);
+        r.Path = j.get<std::string>();
+        r.Target = AssetDatabase::LoadOptional<T>(r.Path, ctx);
+    }
+    static void Copy(const OptionalAssetRef<T>& s, OptionalAssetRef<T>& d, CloneContext&) { d = s; }
 };
 
 }  // namespace engine

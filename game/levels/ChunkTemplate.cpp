@@ -40,9 +40,14 @@ void FieldCodec<Classes::Impl::Levels::ChunkTemplate>::Load(Classes::Impl::Level
     t = {};
     if (j.is_null()) return;
     if (!j.is_string()) return ctx.Expected(TypeName(), j);
-    std::vector<std::string> errors;
-    t = Classes::Impl::Levels::ChunkTemplate::Load(j.get<std::string>(), errors);
-    for (auto& e : errors) ctx.Error(e);
+    // A chunk file that does not load leaves the reference empty with its path: the levels and the library
+    // that need it leave it out, and everything else goes on.
+    t.Asset.Path = j.get<std::string>();
+    t.Asset.Target = AssetDatabase::LoadOptional<Template>(t.Asset.Path, ctx);
+    if (t.Asset.Target && !t.Chunk()) {
+        ctx.Error(t.Asset.Path + ": the template's root has no Chunk");
+        t = {};
+    }
 }
 
 }  // namespace engine

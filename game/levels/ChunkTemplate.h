@@ -18,11 +18,13 @@ public:
     engine::AssetRef<engine::Template> Asset;
 
     // The template from the content folder; empty (with the reasons in errors) when it is broken or its root
-    // has no Chunk.
+    // has no Chunk. Read from a content file, a chunk that does not load is kept as Missing instead.
     static ChunkTemplate Load(const std::string& path, std::vector<std::string>& errors);
 
     // The prototype's Chunk, null for an empty reference.
     Levels::Chunk* Chunk() const;
+    // Names a chunk file that did not load (its errors were logged when it was first read).
+    bool Missing() const { return !Asset.Path.empty() && !Asset.Target; }
     Levels::Chunk* get() const { return Chunk(); }
     Levels::Chunk* operator->() const { return Chunk(); }
     const std::string& Path() const { return Asset.Path; }

@@ -155,7 +155,10 @@ std::vector<std::string> LevelChainCheck::CheckRecord(const ProceduralLevelData&
     }
     std::vector<std::string> problems;
     for (size_t i = 0; i < record.Chunks.size(); ++i)
-        if (!record.Chunks[i].ChunkPrefab)
+        if (record.Chunks[i].ChunkPrefab.Missing())
+            problems.push_back("placement " + std::to_string(i) + " needs " +
+                               record.Chunks[i].ChunkPrefab.Path() + ", which did not load");
+        else if (!record.Chunks[i].ChunkPrefab)
             problems.push_back("placement " + std::to_string(i) + " names no chunk");
     if (!problems.empty()) {
         scratch.DestroyImmediate(go);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "engine/assets/SceneLoader.h"
@@ -86,8 +87,14 @@ std::vector<std::string> CheckStoredList(const std::vector<ProceduralLevelData>&
     if (list.size() < LevelContentValidator::MinimumStoredRecords)
         problems.push_back(file + ": " + std::to_string(list.size()) + " records, at least " +
                            std::to_string(LevelContentValidator::MinimumStoredRecords) + " are needed");
+    // Records that need a chunk which did not load are named together, one line per missing chunk.
+    std::map<std::string, std::vector<size_t>> needing;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = file + "[" + std::to_string(i) + "]: ";
+        if (const std::string missing = list[i].MissingChunk(); !missing.empty()) {
+            needing[missing].push_back(i);
+            continue;
+        }
         if (list[i].Chunks.empty()) {
             problems.push_back(where + "the record has no chunks");
             continue;
@@ -98,6 +105,12 @@ std::vector<std::string> CheckStoredList(const std::vector<ProceduralLevelData>&
                     problems.push_back(where + p.ChunkPrefab.Path() + " holds a movable obstacle");
         }
         Append(problems, where, LevelChainCheck::CheckRecord(list[i], proceduralLevel, scratch));
+    }
+    for (auto& [chunk, records] : needing) {
+        std::string indexes;
+        for (size_t i : records) indexes += (indexes.empty() ? "" : ", ") + std::to_string(i);
+        problems.push_back(file + ": " + std::to_string(records.size()) + " record(s) need " + chunk +
+                           ", which did not load: " + indexes);
     }
     return problems;
 }
@@ -253,6 +266,12 @@ LevelContentValidator::Report LevelContentValidator::Validate() {
                                         ": the root has no ProceduralLevelsGenerator");
         else if (g->ChunksPrefabs.empty())
             generatorProblems.push_back(std::string(GeneratorPath) + ": no ChunksPrefabs");
+        else
+            for (size_t i = 0; i < g->ChunksPrefabs.size(); ++i)
+                if (g->ChunksPrefabs[i].Missing())
+                    generatorProblems.push_back(std::string(GeneratorPath) + ": ChunksPrefabs[" +
+                                                std::to_string(i) + "]: " + g->ChunksPrefabs[i].Path() +
+                                                " did not load");
     }
     problems.insert(problems.end(), generatorProblems.begin(), generatorProblems.end());
 

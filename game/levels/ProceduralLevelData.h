@@ -2,6 +2,7 @@
 // level spawns and joins the chunks a description names.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/FieldTable.h"
@@ -14,6 +15,9 @@ public:
     std::vector<ProceduralChunkPlacement> Chunks;
 
     static void Describe(engine::FieldTable<ProceduralLevelData>& t);
+
+    // The path of the first chunk file this description needs that did not load, or empty when it has all.
+    std::string MissingChunk() const;
 };
 
 }  // namespace Classes::Impl::Levels

@@ -26,9 +26,9 @@ void StoredProceduralLevels::Describe(engine::FieldTable<StoredProceduralLevels>
             &StoredProceduralLevels::ProceduralLevelsDataNoMovableObstacles);
 }
 
-size_t StoredProceduralLevels::RecordIndex(int levelNumber, size_t count) {
+size_t StoredProceduralLevels::RecordIndex(long long levelNumber, size_t count) {
     const long long n = static_cast<long long>(count);
-    const long long r = static_cast<long long>(levelNumber) % n;
+    const long long r = levelNumber % n;
     return static_cast<size_t>(r < 0 ? r + n : r);
 }
 

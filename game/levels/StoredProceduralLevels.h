@@ -22,7 +22,7 @@ public:
 
     // The record a level number plays from a list of `count` records (count > 0): the number wraps around
     // the list, in integers, so any stored or given number, negative ones too, lands inside it.
-    static size_t RecordIndex(int levelNumber, size_t count);
+    static size_t RecordIndex(long long levelNumber, size_t count);
 
     // Reads a stored-lists file; null when it is missing or wrong, with every problem in `errors` as
     // "file: /json/path: what".

@@ -1,6 +1,7 @@
 #include "game/levels/viewer/LevelViewer.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/app/sandbox/FollowCamera.h"
 #include "engine/core/ComponentRegistry.h"
@@ -44,7 +45,7 @@ void LevelViewer::FillHost() {
     engine::Ref<LevelViewer> self(this);
     host->IsGameplay = [self] { return !self || self->state == GameState::Gameplay; };
     host->UseMovableObstacles = [self] { return !self || self->UseMovableObstacles; };
-    host->SpawnedLevelNumber = [self] { return self ? self->LevelNumber : 0; };
+    host->SpawnedLevelNumber = [self] { return self ? self->ShownNumber() : 0; };
     host->UpdateFollow = [self](bool) {
         const engine::Transform* walked = self ? self->Walked() : nullptr;
         auto* camera =
@@ -67,6 +68,11 @@ void LevelViewer::FillHost() {
     };
 }
 
+// The number of the level on show, which is past LevelNumber when levels before it were skipped.
+int LevelViewer::ShownNumber() const {
+    return static_cast<int>(std::clamp<long long>(shownNumber.value_or(LevelNumber), INT_MIN, INT_MAX));
+}
+
 engine::Transform* LevelViewer::Walked() const {
     if (Characters::Player* player = Characters::Player::Instance()) return player->transform();
     return Walker ? Walker->transform() : nullptr;
@@ -81,7 +87,7 @@ void LevelViewer::FillPlayerHost() {
     host->StopWhenNoInput = [] { return false; };
     host->RespawnOnFallIntoWater = [] { return false; };
     host->CurrentLevel = [self]() -> Level* { return self ? self->CurrentLevel() : nullptr; };
-    host->CurrentLevelNumber = [self] { return self ? self->LevelNumber : 0; };
+    host->CurrentLevelNumber = [self] { return self ? self->ShownNumber() : 0; };
     host->OnPlayerDeath = [self](Characters::Player::DeathReason reason, engine::GameObject* deathObject) {
         if (self) self->OnPlayerDeath(reason, deathObject);
     };
@@ -110,32 +116,61 @@ void LevelViewer::OnPlayerDeath(Characters::Player::DeathReason reason, engine::
     });
 }
 
+// From LevelNumber on, a level that cannot be played (its template, or a chunk it needs, did not load) is
+// skipped with an error line and the next number is tried, until each level was tried once.
 Level* LevelViewer::SpawnLevel() {
+    const auto* list = GeneratedList();
+    const long long total = static_cast<long long>(LevelsPrefabs.size() + (list ? list->size() : 0));
+    for (long long tried = 0; tried < std::max(total, 1LL); ++tried) {
+        const long long number = static_cast<long long>(LevelNumber) + tried;
+        std::string problem;
+        shownNumber = number;
+        if (Level* level = SpawnNumber(number, problem)) return level;
+        if (problem.empty()) return nullptr;
+        engine::Log::Error("LevelViewer: level " + std::to_string(number) + " (" + showing + ") " + problem +
+                           "; skipped");
+    }
+    engine::Log::Error("LevelViewer: no level from " + std::to_string(LevelNumber) + " on can be played");
+    return nullptr;
+}
+
+std::vector<ProceduralLevelData>* LevelViewer::GeneratedList() const {
+    if (!ProceduralLevels) return nullptr;
+    return UseMovableObstacles ? &ProceduralLevels->ProceduralLevelsData
+                               : &ProceduralLevels->ProceduralLevelsDataNoMovableObstacles;
+}
+
+Level* LevelViewer::SpawnNumber(long long number, std::string& problem) {
     engine::Scene& scene = *gameObject()->scene();
-    const int count = static_cast<int>(LevelsPrefabs.size());
-    if (LevelNumber >= 0 && LevelNumber < count) {
-        const auto& prefab = LevelsPrefabs[static_cast<size_t>(LevelNumber)];
-        if (!prefab) return nullptr;
-        showing = prefab.Path;
+    if (number >= 0 && number < static_cast<long long>(LevelsPrefabs.size())) {
+        const auto& prefab = LevelsPrefabs[static_cast<size_t>(number)];
+        showing = prefab.Path.empty() ? "LevelsPrefabs[" + std::to_string(number) + "]" : prefab.Path;
+        if (!prefab) {
+            problem = prefab.Path.empty() ? "has no template" : "did not load";
+            return nullptr;
+        }
         engine::GameObject* go = prefab->Instantiate(scene);
         return go->GetComponent<Level>();
     }
     if (!ProceduralLevelPrefab || !ProceduralLevels) {
-        engine::Log::Error("LevelViewer: level " + std::to_string(LevelNumber) +
+        engine::Log::Error("LevelViewer: level " + std::to_string(number) +
                            " is a generated one, and there is no procedural level or no stored levels");
         return nullptr;
     }
-    auto& list = UseMovableObstacles ? ProceduralLevels->ProceduralLevelsData
-                                     : ProceduralLevels->ProceduralLevelsDataNoMovableObstacles;
+    auto& list = *GeneratedList();
     if (list.empty()) {
         engine::Log::Error("LevelViewer: the stored list of generated levels is empty");
         return nullptr;
     }
     // The full level number picks the record, as the game controller does.
-    const size_t index = StoredProceduralLevels::RecordIndex(LevelNumber, list.size());
+    const size_t index = StoredProceduralLevels::RecordIndex(number, list.size());
     showing =
         std::string(UseMovableObstacles ? "ProceduralLevelsData" : "ProceduralLevelsDataNoMovableObstacles") +
         "[" + std::to_string(index) + "]";
+    if (const std::string missing = list[index].MissingChunk(); !missing.empty()) {
+        problem = "needs " + missing + ", which did not load";
+        return nullptr;
+    }
     engine::GameObject* go = ProceduralLevelPrefab->Instantiate(scene);
     Level* level = go->GetComponent<Level>();
     if (level) level->SpawnProceduralChunks(list[index]);
@@ -150,7 +185,7 @@ void LevelViewer::Start() {
     level->transform()->setPosition(engine::Vector3::zero());
     level->PrepareChunksForLaunch();
     level->LaunchLevel();
-    engine::Log::Info("LevelViewer: level " + std::to_string(LevelNumber) + " is " + showing + ", " +
+    engine::Log::Info("LevelViewer: level " + std::to_string(*shownNumber) + " is " + showing + ", " +
                       std::to_string(level->SpawnedChunks.size()) + " chunks");
 }
 

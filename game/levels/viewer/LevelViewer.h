@@ -4,6 +4,7 @@
 // controller through the LevelHost and the PlayerHost.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ class ViewerWalker;
 
 class LevelViewer : public engine::Behaviour {
 public:
-    std::vector<engine::AssetRef<engine::Template>> LevelsPrefabs;  // the hand-made levels, in play order
-    engine::AssetRef<engine::Template> ProceduralLevelPrefab;       // the empty level generated ones fill
-    engine::AssetRef<StoredProceduralLevels> ProceduralLevels;      // the stored generated levels
+    // The hand-made levels, in play order; one whose file did not load stays empty and is skipped.
+    std::vector<engine::OptionalAssetRef<engine::Template>> LevelsPrefabs;
+    engine::AssetRef<engine::Template> ProceduralLevelPrefab;   // the empty level generated ones fill
+    engine::AssetRef<StoredProceduralLevels> ProceduralLevels;  // the stored generated levels
     bool UseMovableObstacles = true;
     int LevelNumber = 0;  // counts from 0; past the hand-made levels come the generated ones
     engine::Ref<ViewerWalker> Walker;
@@ -42,6 +44,10 @@ public:
 
 private:
     Level* SpawnLevel();
+    // Spawns level `number`, or says in `problem` why it cannot be played (left empty when no level can).
+    Level* SpawnNumber(long long number, std::string& problem);
+    std::vector<ProceduralLevelData>* GeneratedList() const;
+    int ShownNumber() const;
     void FillHost();
     void FillPlayerHost();
     // The player when the scene holds one, else the walker.
@@ -51,6 +57,7 @@ private:
     engine::Ref<Level> currentLevel;
     std::string showing;
     GameState state = GameState::Gameplay;
+    std::optional<long long> shownNumber;  // the number being spawned or shown, once Start has begun
 };
 
 }  // namespace Classes::Impl::Levels

@@ -58,6 +58,13 @@ public:
     }
 };
 
+// Holds a template it can do without.
+class Shelf : public Behaviour {
+public:
+    OptionalAssetRef<Template> Item;
+    static void Describe(FieldTable<Shelf>& t) { t.Field("Item", &Shelf::Item); }
+};
+
 // Adds one field to a base class's table.
 class SpecialHolder : public Holder {
 public:
@@ -73,6 +80,7 @@ public:
 TIPSY_ENUM_NAMES(demo::Side, {demo::Side::Left, "Left"}, {demo::Side::Right, "Right"});
 TIPSY_COMPONENT(demo::Holder);
 TIPSY_COMPONENT(demo::SpecialHolder);
+TIPSY_COMPONENT(demo::Shelf);
 
 class TemplateTest : public tipsy::test::SceneTest {
 protected:
@@ -317,4 +325,60 @@ TEST_F(TemplateTest, SelfReferencingTemplatesAreRefused) {
     Write("loop/b.json", R"({"children": [{"template": "loop/a.json"}]})");
     EXPECT_FALSE(Template::Load("loop/a.json"));
     EXPECT_TRUE(log.Contains("refers to itself"));
+}
+
+TEST_F(TemplateTest, ABrokenTemplateIsReadAndReportedOnceHoweverManyFilesNeedIt) {
+    Write("parts/leg.json", R"({"name": "Leg", "components": [{"type": "Holder", "Count": "four"}]})");
+    // Two legs and a reference into the first: one line for the table, about the leg's own fault.
+    Write("table.json", R"({"name": "Table", "components": [{"type": "Holder", "Target": {"ref": "Leg-1"}}],
+        "children": [{"template": "parts/leg.json", "name": "Leg-1"}, {"template": "parts/leg.json"}]})");
+    Write("stool.json", R"({"name": "Stool", "children": [{"template": "parts/leg.json"}]})");
+    const std::string fault = "parts/leg.json: /components/0/Count: expected an integer, got string \"four\"";
+
+    std::vector<std::string> errors;
+    EXPECT_FALSE(AssetDatabase::Load<Template>("table.json", &errors));
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_EQ(errors[0], "table.json: /children/0/template: in \"parts/leg.json\": " + fault);
+
+    errors.clear();
+    EXPECT_FALSE(AssetDatabase::Load<Template>("stool.json", &errors));
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"stool.json: /children/0/template: in \"parts/leg.json\": "
+                                       "parts/leg.json: did not load (reported where it was first read)"});
+    EXPECT_TRUE(AssetDatabase::Failed<Template>("parts/leg.json"));
+
+    // Without a list to fill, a repeated request logs nothing; the file is not read again until the cache
+    // is dropped.
+    Write("parts/leg.json", R"({"name": "Leg"})");
+    EXPECT_FALSE(Template::Load("parts/leg.json"));
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+    AssetDatabase::Clear();
+    EXPECT_FALSE(AssetDatabase::Failed<Template>("parts/leg.json"));
+    EXPECT_TRUE(Template::Load("stool.json"));
+}
+
+TEST_F(TemplateTest, AnOptionalReferenceToABrokenFileLeavesTheFieldEmptyAndTheOwnerLoads) {
+    Write("props/vase.json", R"({"name": "Vase", "colour": 3})");
+    Write("props/lamp.json", R"({"name": "Lamp"})");
+    Write("shelf-a.json", R"({"components": [{"type": "Shelf", "Item": "props/vase.json"}]})");
+    Write("shelf-b.json", R"({"components": [{"type": "Shelf", "Item": "props/vase.json"}]})");
+    Write("shelf-c.json", R"({"components": [{"type": "Shelf", "Item": "props/lamp.json"}]})");
+    for (const char* file : {"shelf-a.json", "shelf-b.json", "shelf-c.json"}) {
+        SCOPED_TRACE(file);
+        std::vector<std::string> errors;
+        auto shelf = AssetDatabase::Load<Template>(file, &errors);
+        ASSERT_TRUE(shelf);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        const auto& item = shelf->Root()->GetComponent<demo::Shelf>()->Item;
+        EXPECT_EQ(static_cast<bool>(item), std::string(file) == "shelf-c.json");
+        EXPECT_EQ(item.Path, std::string(file) == "shelf-c.json" ? "props/lamp.json" : "props/vase.json");
+    }
+    EXPECT_EQ(log.Count("props/vase.json"), 1) << testing::PrintToString(log.Texts(LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("shelf-a.json: /components/0/Item: in \"props/vase.json\": props/vase.json: "
+                     "/colour: unknown key of an object"));
+
+    // What the owner itself gets wrong still refuses it.
+    Write("shelf-d.json", R"({"components": [{"type": "Shelf", "Item": 7}]})");
+    EXPECT_FALSE(Template::Load("shelf-d.json"));
 }
