@@ -23,24 +23,31 @@ void main() {
 }
 )";
 
+// "_MainColor" is the colour a surface takes in the light and "_AmbinetColor" the one it takes in the
+// shade, both over "_Color" and the texture; "_MainTex_ST" tiles (xy) and slides (zw) the texture.
 const char* const kStandardFragment = R"(
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_Uv;
 in vec4 v_Color;
 uniform vec4 _Color;
+uniform vec4 _MainColor;
+uniform vec4 _AmbinetColor;
 uniform vec4 _EmissionColor;
 uniform float _Cutoff;
 uniform sampler2D _MainTex;
+uniform vec4 _MainTex_ST;
 void main() {
-    vec4 albedo = _Color * texture(_MainTex, v_Uv) * v_Color;
+    vec4 albedo = _Color * texture(_MainTex, v_Uv * _MainTex_ST.xy + _MainTex_ST.zw) * v_Color;
+    albedo.a *= _MainColor.a;
 #ifdef _ALPHATEST_ON
     if (albedo.a < _Cutoff) discard;
 #endif
     vec3 n = normalize(v_Normal);
     float ndl = max(dot(n, u_LightDir), 0.0);
     float lit = ndl * TipsyShadow(v_WorldPos, n, ndl);
-    vec3 c = albedo.rgb * (TipsyAmbient(n) + u_LightColor * lit) + _EmissionColor.rgb;
+    vec3 light = TipsyAmbient(n) * _AmbinetColor.rgb + u_LightColor * lit * _MainColor.rgb;
+    vec3 c = albedo.rgb * light + _EmissionColor.rgb;
 #ifdef _ALPHAPREMULTIPLY_ON
     c *= albedo.a;
 #endif
@@ -179,12 +186,13 @@ std::vector<ShaderPropertyDefault> Join(std::vector<ShaderPropertyDefault> a, V.
 std::vector<ShaderDefinition> BuiltinShaders::Definitions() {
     std::vector<ShaderDefinition> out;
 
-    ShaderDefinition standard =
-        Surface("Standard", kSurfaceVertex, kStandardFragment, RenderQueue::Geometry,
-                Join({ColorDefault("_Color", Color::white()), TextureDefault("_MainTex", "White"),
-                      ColorDefault("_EmissionColor", Color::black()), FloatDefault("_Cutoff", 0.5f),
-                      FloatDefault("_Glossiness", 0.0f)},
-                     BlendDefaults(1, 0, 1, 2)));
+    ShaderDefinition standard = Surface(
+        "Standard", kSurfaceVertex, kStandardFragment, RenderQueue::Geometry,
+        Join({ColorDefault("_Color", Color::white()), TextureDefault("_MainTex", "White"),
+              VectorDefault("_MainTex_ST", Vector4(1, 1, 0, 0)), ColorDefault("_MainColor", Color::white()),
+              ColorDefault("_AmbinetColor", Color::white()), ColorDefault("_EmissionColor", Color::black()),
+              FloatDefault("_Cutoff", 0.5f), FloatDefault("_Glossiness", 0.0f)},
+             BlendDefaults(1, 0, 1, 2)));
     standard.Keywords = {"_ALPHATEST_ON", "_ALPHABLEND_ON", "_ALPHAPREMULTIPLY_ON"};
     out.push_back(standard);
 

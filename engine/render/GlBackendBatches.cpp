@@ -229,7 +229,8 @@ void GlBackend::DrawBatches(const SceneFrame& f, const std::vector<Batch>& batch
         const DrawRequest& d = *b.First;
         const Material& m = *d.MaterialData;
         bool skinned = d.Bones != nullptr && !d.Bones->empty();
-        unsigned shadowCode = shadow.Active && d.ReceiveShadows ? (f.Light.SoftShadows ? 2u : 1u) : 0u;
+        unsigned soft = QualitySettings::softShadowTaps() > 4 ? 3u : 2u;
+        unsigned shadowCode = shadow.Active && d.ReceiveShadows ? (f.Light.SoftShadows ? soft : 1u) : 0u;
         unsigned fogCode = f.Environment.Fog ? 1u + static_cast<unsigned>(f.Environment.Fog_Mode) : 0u;
         GlProgram* p =
             ProgramFor(m.shader(), m.VariantBits(), Pass::Forward, skinned, shadowCode | fogCode << 2);

@@ -45,7 +45,7 @@ GlProgram* GlBackend::ProgramFor(const Shader* shader, unsigned variant, Pass pa
         for (size_t i = 0; i < words.size() && i < 24; ++i)
             if (variant & (1u << i)) defines.push_back(words[i] + " 1");
     }
-    static const int taps[] = {0, 1, 4, 4};
+    static const int taps[] = {0, 1, 4, 9};
     defines.push_back("TIPSY_SHADOW_TAPS " + std::to_string(taps[engineVariant & 3]));
     defines.push_back("TIPSY_FOG " + std::to_string((engineVariant >> 2) & 3));
     using S = GlShaderPrelude::Stage;

@@ -59,19 +59,26 @@ vec3 TipsyAmbient(vec3 n) {
     return mix(u_AmbientGround, u_AmbientSky, clamp(n.y * 0.5 + 0.5, 0.0, 1.0));
 }
 // Software GL runs both sides of every branch, so shadows and fog are compiled in or out per variant
-// (TIPSY_SHADOW_TAPS 0, 1 or 4; TIPSY_FOG 0 off, 1 linear, 2 exponential, 3 exponential squared).
+// (TIPSY_SHADOW_TAPS 0, 1, 4 or 9; TIPSY_FOG 0 off, 1 linear, 2 exponential, 3 exponential squared).
+// Every read of the shadow map is itself filtered over 2 x 2 texels; the soft variants spread several reads
+// over about four texels, so an edge fades over a few pixels instead of stepping from texel to texel.
 #if TIPSY_SHADOW_TAPS > 0
 float TipsyShadow(vec3 worldPos, vec3 n, float ndl) {
     vec3 p = worldPos + n * u_ShadowParams.w * (1.5 - ndl) + u_LightDir * u_ShadowFade.x;
     vec3 c = (u_ShadowMatrix * vec4(p, 1.0)).xyz;
+    float t = u_ShadowParams.y;
 #if TIPSY_SHADOW_TAPS == 1
     float lit = texture(u_ShadowMap, c);
+#elif TIPSY_SHADOW_TAPS == 4
+    float lit = (texture(u_ShadowMap, c + vec3(-1.4 * t, -0.5 * t, 0.0)) +
+                 texture(u_ShadowMap, c + vec3(0.5 * t, -1.4 * t, 0.0)) +
+                 texture(u_ShadowMap, c + vec3(1.4 * t, 0.5 * t, 0.0)) +
+                 texture(u_ShadowMap, c + vec3(-0.5 * t, 1.4 * t, 0.0))) * 0.25;
 #else
-    float t = u_ShadowParams.y;
-    float lit = (texture(u_ShadowMap, c + vec3(-0.7 * t, -0.3 * t, 0.0)) +
-                 texture(u_ShadowMap, c + vec3(0.3 * t, -0.7 * t, 0.0)) +
-                 texture(u_ShadowMap, c + vec3(0.7 * t, 0.3 * t, 0.0)) +
-                 texture(u_ShadowMap, c + vec3(-0.3 * t, 0.7 * t, 0.0))) * 0.25;
+    float lit = 0.0;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j) lit += texture(u_ShadowMap, c + vec3(float(i) * t, float(j) * t, 0.0));
+    lit *= 1.0 / 9.0;
 #endif
     // Outside the map, and fading out towards the shadow distance, everything is lit.
     vec3 edge = step(vec3(0.0), c) * step(c, vec3(1.0));

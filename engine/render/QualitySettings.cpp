@@ -8,6 +8,7 @@ namespace {
 struct State {
     ShadowResolution resolution = ShadowResolution::High;
     ShadowQuality shadows = ShadowQuality::All;
+    int softTaps = 9;
     float distance = 60;
     int samples = 4;
     int level = 2;
@@ -29,6 +30,12 @@ ShadowQuality QualitySettings::shadows() {
 }
 void QualitySettings::setShadows(ShadowQuality quality) {
     S().shadows = quality;
+}
+int QualitySettings::softShadowTaps() {
+    return S().softTaps;
+}
+void QualitySettings::setSoftShadowTaps(int taps) {
+    S().softTaps = taps > 4 ? 9 : 4;
 }
 float QualitySettings::shadowDistance() {
     return S().distance;
@@ -60,7 +67,9 @@ void QualitySettings::SetQualityLevel(int level) {
     static const int samples[] = {0, 0, 4};
     S().resolution = res[level];
     S().samples = samples[level];
-    S().shadows = level == 2 ? ShadowQuality::All : ShadowQuality::HardOnly;
+    // Stair-stepped shadow edges show at any screen size, so only the cheapest level keeps them hard.
+    S().shadows = level == 0 ? ShadowQuality::HardOnly : ShadowQuality::All;
+    S().softTaps = level == 2 ? 9 : 4;
 }
 
 }  // namespace engine

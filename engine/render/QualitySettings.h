@@ -1,6 +1,6 @@
 // Rendering quality chosen for the device: shadow map resolution and softness, how far shadows reach and
-// multisampling. Named levels set them together: "Low" (512, hard), "Medium" (1024, hard, what a software
-// renderer can afford), "High" (2048, soft, 4 samples per pixel).
+// multisampling. Named levels set them together: "Low" (512, hard), "Medium" (1024, soft from four filtered
+// reads, what a software renderer can afford), "High" (2048, soft from nine, 4 samples per pixel).
 #pragma once
 
 #include <string>
@@ -9,7 +9,7 @@
 namespace engine {
 
 enum class ShadowResolution { Low = 512, Medium = 1024, High = 2048, VeryHigh = 4096 };
-// Soft shadows take four shadow-map reads per pixel, hard ones one.
+// Hard shadows take one filtered shadow-map read per pixel (a 2 x 2 texel blend), soft ones softShadowTaps().
 enum class ShadowQuality { Disable, HardOnly, All };
 
 class QualitySettings {
@@ -18,6 +18,9 @@ public:
     static void setShadowResolution(ShadowResolution r);
     static ShadowQuality shadows();
     static void setShadows(ShadowQuality quality);
+    // Filtered reads per pixel of a soft shadow: 4 (a rotated grid) or 9 (a 3 x 3 grid, the widest edge).
+    static int softShadowTaps();
+    static void setSoftShadowTaps(int taps);
     // World units from the camera within which shadows are drawn.
     static float shadowDistance();
     static void setShadowDistance(float d);
