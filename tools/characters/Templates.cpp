@@ -25,9 +25,10 @@ Json Ref(const std::string& path) {
     return {{"ref", path}};
 }
 
+// The bones hang under "Skeleton", which holds nothing else: a ragdoll there collects exactly their bodies.
 std::string BonePath(const std::string& bone) {
     const auto* b = engine::HumanoidRig::Find(bone);
-    return b && b->Parent ? BonePath(b->Parent) + "/" + bone : bone;
+    return b && b->Parent ? BonePath(b->Parent) + "/" + bone : "Skeleton/" + bone;
 }
 
 // A bone of the ragdoll: its collider around the bone's stretch, its mass and the joint to its parent body.
@@ -202,14 +203,17 @@ Json BodyTemplate(const Joints& j, const BodyFiles& body, const std::optional<Dr
     Json capsule = {{"name", "TriggerCapsule"},
                     {"layer", "Player"},
                     {"components",
-                     {{{"type", "CapsuleCollider"},
+                     {// A trigger only meets static colliders (floors' finish marks, fixed obstacles) when one
+                      // side has a body: the capsule has its own, kinematic, following the character.
+                      {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                      {{"type", "CapsuleCollider"},
                        {"isTrigger", true},
                        {"center", Vec({0, 0.9f, 0})},
                        {"radius", 0.28},
                        {"height", 1.8}}}}};
+    Json skeleton = {{"name", "Skeleton"}, {"children", Json::array({SkeletonTree(j, body.Shape)})}};
     return {{"name", dressing ? dressing->Name : body.Gender},
-            {"children",
-             Json::array({SkeletonTree(j, body.Shape), {{"name", "Model"}, {"children", model}}, capsule})}};
+            {"children", Json::array({skeleton, {{"name", "Model"}, {"children", model}}, capsule})}};
 }
 
 Json Catalogue(const std::vector<const BodyFiles*>& bodies, const std::vector<Dressing>& passersBy,

@@ -108,7 +108,7 @@ TEST_F(CharacterBodies, SensorsSitOnTheFeetAndRoundTheBodyOnThePlayerLayer) {
         GameObject* body = Body(gender);
         ASSERT_TRUE(body);
         for (const char* foot : {"Foot.L", "Foot.R"}) {
-            Transform* bone = body->transform()->Find(std::string("Hips/UpperLeg") + (foot + 4) +
+            Transform* bone = body->transform()->Find(std::string("Skeleton/Hips/UpperLeg") + (foot + 4) +
                                                       "/LowerLeg" + (foot + 4) + "/" + foot);
             ASSERT_TRUE(bone) << foot;
             Transform* sensor = bone->Find("FootCollider");
@@ -124,6 +124,8 @@ TEST_F(CharacterBodies, SensorsSitOnTheFeetAndRoundTheBodyOnThePlayerLayer) {
         EXPECT_EQ(capsule->layer(), player);
         auto* c = capsule->GetComponent<Collider>();
         ASSERT_TRUE(c && c->isTrigger());
+        EXPECT_EQ(c->attachedRigidbody(), capsule->GetComponent<Rigidbody>())
+            << "a body of its own, so static finish marks and obstacles are seen";
         EXPECT_NEAR(c->bounds().max().y, 1.8f, 0.05f);
     }
 }
@@ -139,9 +141,9 @@ TEST_F(CharacterBodies, TheRagdollFallsOntoTheFloorAndRestsOnIt) {
         ASSERT_TRUE(body);
         body->transform()->setPosition({gender[0] == 'M' ? -2.0f : 2.0f, 0, 0});
         Step(2);
-        auto bodies = body->GetComponentsInChildren<Rigidbody>(true);
+        auto bodies = At(body, "Skeleton")->GetComponentsInChildren<Rigidbody>(true);
         EXPECT_GE(bodies.size(), 11u);
-        Rigidbody* hips = At(body, "Hips")->GetComponent<Rigidbody>();
+        Rigidbody* hips = At(body, "Skeleton/Hips")->GetComponent<Rigidbody>();
         ASSERT_TRUE(hips);
         for (Rigidbody* b : bodies) {
             EXPECT_TRUE(b->isKinematic())
