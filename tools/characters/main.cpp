@@ -138,7 +138,8 @@ void Report(const Writer& w, const BodyFiles& b, const Dressing& typical) {
             dressed += w.Count(path);
     std::printf("%-6s body parts %d triangles (head %d); dressed as %s: %d drawn\n", b.Gender.c_str(), bare,
                 w.Count(b.Parts.front().second), typical.Name.c_str(), dressed);
-    for (const auto& [name, path] : b.Parts) std::printf("  %-44s %4d\n", path.c_str(), w.Count(path));
+    for (const auto& [name, path] : b.Parts)
+        if (name != "Head") std::printf("  %-44s %4d\n", path.c_str(), w.Count(path));
     for (const auto* list : {&b.Heads, &b.PasserByHeads})
         for (const auto& [name, path] : *list) std::printf("  %-44s %4d\n", path.c_str(), w.Count(path));
     for (const auto* list : {&b.Presets, &b.PasserByClothes})
