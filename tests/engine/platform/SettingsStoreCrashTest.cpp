@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -46,12 +45,12 @@ std::string LastKey(int round) {
     _exit(0);
 }
 
-// Reads reports until the deadline, then kills the child and reads what it had sent before dying. Returns the
-// highest index reported, or -1.
-int KillAfter(pid_t child, int reportFd, std::chrono::milliseconds delay, bool& killedMidRun) {
+// Reads reports until the child has confirmed `target` writes (none: kill at once), then kills it while it is
+// still writing and reads what it had sent before dying. The kill point is counted in writes, not in time, so
+// a loaded machine changes nothing. Returns the highest index reported, or -1.
+int KillAfter(pid_t child, int reportFd, int target, bool& killedMidRun) {
     std::vector<char> bytes;
     char buffer[4096];
-    const auto deadline = std::chrono::steady_clock::now() + delay;
     auto readSome = [&](int timeoutMs) {
         pollfd fd{reportFd, POLLIN, 0};
         if (poll(&fd, 1, timeoutMs) <= 0) return false;
@@ -60,10 +59,8 @@ int KillAfter(pid_t child, int reportFd, std::chrono::milliseconds delay, bool& 
         bytes.insert(bytes.end(), buffer, buffer + n);
         return true;
     };
-    while (std::chrono::steady_clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        readSome(static_cast<int>(left.count()) + 1);
+    // The generous poll timeout only guards against a writer that hangs.
+    while (static_cast<int>(bytes.size() / sizeof(int)) < target && readSome(60'000)) {
     }
     kill(child, SIGKILL);
     int status = 0;
@@ -103,7 +100,7 @@ TEST(SettingsStoreCrash, WritesThatReturnedSurviveSigkill) {
     TempDirectory dir;
     const auto file = dir / "settings.db";
     std::mt19937 random(5151);
-    std::uniform_int_distribution<int> delays(1, 120);
+    std::uniform_int_distribution<int> writesBeforeKill(1, 60);
 
     constexpr int Rounds = 16;
     std::vector<int> confirmed;
@@ -119,9 +116,9 @@ TEST(SettingsStoreCrash, WritesThatReturnedSurviveSigkill) {
         }
         close(fds[1]);
         // Round 0 kills at once, most likely while the store is still being created.
-        const auto delay = std::chrono::milliseconds(round == 0 ? 0 : delays(random));
+        const int target = round == 0 ? 0 : writesBeforeKill(random);
         bool killedMidRun = false;
-        confirmed.push_back(KillAfter(child, fds[0], delay, killedMidRun));
+        confirmed.push_back(KillAfter(child, fds[0], target, killedMidRun));
         close(fds[0]);
         EXPECT_TRUE(killedMidRun) << "round " << round << ": the writer should still have been running";
         if (killedMidRun && confirmed.back() >= 0) ++roundsKilledAfterWrites;
