@@ -17,6 +17,7 @@
 #include "engine/render/DoubleVisionEffect.h"
 #include "engine/render/FishEyeLensEffect.h"
 #include "engine/render/FxaaEffect.h"
+#include "tests/support/OffscreenWindowTest.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -67,26 +68,11 @@ void ExpectColour(Color32 c, int r, int g, int b, const std::string& where) {
     EXPECT_NEAR(c.b, b, 1) << where;
 }
 
-class ImageEffectPicture : public tipsy::test::SceneTest {
+class ImageEffectPicture : public tipsy::test::OffscreenWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowedOptions o;
-        o.VirtualClock = true;
-        o.Window.Vsync = false;
-        driver = new WindowedDriver(o);
-        if (!driver->Open()) {
-            delete driver;
-            driver = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete driver;
-        driver = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(driver) << "no GL 3.3 window under SDL's offscreen driver";
-        driver->Attach(scene);
+        OffscreenWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         camera = scene.CreateGameObject("Camera");
         camera->AddComponent<Camera>();
         auto* source = camera->AddComponent<ShaderImageEffect>();
@@ -106,13 +92,6 @@ protected:
         effect->setEnabled(false);
         scene.Destroy(effect);
     }
-    Screenshot Render() {
-        Screenshot s;
-        driver->Frame(&s);
-        return s;
-    }
-
-    static inline WindowedDriver* driver = nullptr;
     GameObject* camera = nullptr;
     Material* pattern = nullptr;
 };
