@@ -23,10 +23,11 @@ void FadeEffect::StartFade(const FadeInfo& fadeInfo) {
     lastFadeInfo = fadeInfo;
     if (Overlay) {
         Overlay->setEnabled(true);
-    } else {
+    } else if (!reportedNoOverlay) {
         // The fade still takes its time and raises its events, so blinks and their listeners go on.
         engine::Log::Error("FadeEffect on \"" + gameObject()->name() +
-                           "\": no Overlay graphic set; the fade runs without showing anything");
+                           "\": no Overlay graphic set; fades run without showing anything");
+        reportedNoOverlay = true;
     }
     SetOverlayColor(fadeInfo.FromColor);
     engine::Ref<FadeEffect> self(this);

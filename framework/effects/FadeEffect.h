@@ -56,6 +56,7 @@ private:
     void SetOverlayColor(engine::Color c);
 
     bool isFading = false;
+    bool reportedNoOverlay = false;  // the missing overlay is told once
     FadeInfo lastFadeInfo;
     engine::Color detachedColor;  // stands in for the overlay's colour when there is none
     engine::Tween fadeTween;

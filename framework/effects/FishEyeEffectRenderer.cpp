@@ -18,8 +18,8 @@ void FishEyeEffectRenderer::OnRenderImage(engine::RenderTexture& source, engine:
         // Drawing nothing would leave the screen with whatever was there before; the picture goes on as it
         // is.
         if (!reported)
-            engine::Log::Warning("FishEyeEffectRenderer on \"" + gameObject()->name() + "\": no " +
-                                 (Camera ? "Material" : "Camera") + " set; the picture passes through");
+            engine::Log::Error("FishEyeEffectRenderer on \"" + gameObject()->name() + "\": no " +
+                               (Camera ? "Material" : "Camera") + " set; the picture passes through");
         reported = true;
         return engine::Graphics::Blit(source, destination, nullptr);
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenTransform.h"
+#include "framework/effects/ComfortSettings.h"
 
 namespace Classes::Core::Effects {
 
@@ -27,7 +28,9 @@ void ShakeEffect::Shake(const ShakeInfo& info) {
     // The shake swings the camera about its rig, which must sit at the origin.
     if (engine::Transform* rig = t->parent()) rig->setPosition(engine::Vector3::zero());
     engine::Ref<ShakeEffect> self(this);
-    engine::TweenTransform::ShakeRotation(t, info.Time, info.S, info.V, info.R, true)
+    // The player's comfort setting calms every camera shake; at its default the strength stays as given.
+    const engine::Vector3 strength = info.S * ComfortSettings::Scale();
+    engine::TweenTransform::ShakeRotation(t, info.Time, strength, info.V, info.R, true)
         .OnStart([self] {
             if (self) self->isShaking = true;
         })

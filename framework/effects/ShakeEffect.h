@@ -1,6 +1,6 @@
 // Shakes the main camera's rotation: a rotation shake of editor-set strength per axis, vibrato and
-// randomness, dying down towards its end. A shake started while another runs is not refused; both act on the
-// camera.
+// randomness, dying down towards its end, scaled by the player's comfort strength. A shake started while
+// another runs is not refused; both act on the camera.
 #pragma once
 
 #include <optional>

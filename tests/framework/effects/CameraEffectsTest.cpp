@@ -1,12 +1,17 @@
 // The camera effects on the virtual clock: the shake of the main camera's rotation with its rig put at the
 // origin, the field-of-view blink out and back (a later blink snapping back first, a delayed one, a kill),
 // and the fish-eye rise, hold and fall driving its renderer, whose pass sets "_Distortion" and lets the
-// picture through when it lacks a camera or material.
+// picture through when it lacks a camera or material, with one error line; and the comfort strength
+// calming the shake.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SceneRenderer.h"
+#include "framework/effects/ComfortSettings.h"
 #include "framework/effects/FishEyeEffect.h"
 #include "framework/effects/ShakeEffect.h"
 #include "framework/effects/ZoomBlinkEffect.h"
@@ -136,6 +141,38 @@ TEST_F(CameraEffectsTest, TheFishEyeRisesHoldsAndFallsThroughItsRenderersPass) {
     EXPECT_EQ(
         log.Count("FishEyeEffectRenderer on \"Main Camera\": no Material set; the picture passes through"),
         1);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
+}
+
+// The widest turn of the camera over a whole shake.
+float WidestSwing(engine::Camera* camera, const std::function<void()>& step, int frames) {
+    float widest = 0;
+    for (int i = 0; i < frames; ++i) {
+        step();
+        widest = std::max(widest, std::fabs(engine::Quaternion::Angle(camera->transform()->localRotation(),
+                                                                      engine::Quaternion::identity())));
+    }
+    return widest;
+}
+
+TEST_F(CameraEffectsTest, TheComfortStrengthCalmsTheShake) {
+    auto* shake = effects->AddComponent<ShakeEffect>();
+    // From the same seed every shake of the same info swings the same way.
+    auto swing = [&](int percent) {
+        ComfortSettings::SetDrunkStrength(percent);
+        engine::Random::InitState(5);
+        shake->Shake(ShakeEffect::ShakeInfo(Vector3(0, 0, 10), 10, 0, 0.5f));
+        const float widest = WidestSwing(
+            camera, [this] { Step(); }, 40);
+        EXPECT_FALSE(shake->ActualShakeInfo().has_value()) << "over at " << percent;
+        return widest;
+    };
+    const float full = swing(100);
+    EXPECT_GT(full, 2);
+    EXPECT_LE(full, 10.01f);
+    EXPECT_NEAR(swing(30), 0.3f * full, 0.03f * full);
+    EXPECT_LT(swing(0), 1e-4f);
+    ComfortSettings::SetDrunkStrength(ComfortSettings::DefaultDrunkStrength);
 }
 
 }  // namespace

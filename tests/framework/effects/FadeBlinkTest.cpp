@@ -1,7 +1,7 @@
 // The effects list and the colour-overlay effects on the virtual clock: the list taken when the base is made
 // (later effects not in it, exact classes only), the implementation instance cast and cached, a fade that
 // shows, tweens and hides its overlay and drops a second fade, the white and black blinks with their
-// timings and the order of every event, and a blink without a fade effect.
+// timings and the order of every event, a fade without its overlay, and a blink without a fade effect.
 #include <gtest/gtest.h>
 
 #include "engine/ui/Image.h"
@@ -143,6 +143,23 @@ TEST_F(FadeBlinkTest, DefaultBlinksTakeTheirTimeAndRaiseEveryEventInOrder) {
                                             "FadeComplete ", "OutComplete", "BlinkComplete while blinking"}))
             << c.Name;
     }
+}
+
+TEST_F(FadeBlinkTest, AFadeWithoutItsOverlaySaysSoOnceAndBlinksStillRunTheirCourse) {
+    MakeEffects();
+    fade->Overlay = nullptr;
+    for (int round = 0; round < 2; ++round) {
+        rec.Clear();
+        blink->PlayDefaultWhiteBlink();
+        EXPECT_NEAR(TimeToBlinkEnd(), 0.25f, 0.02f) << round;
+        EXPECT_EQ(rec.Calls.size(), 7u) << round;
+        EXPECT_EQ(rec.Calls.back(), "BlinkComplete while blinking") << round;
+    }
+    EXPECT_FALSE(image->enabled()) << "the unset overlay is left alone";
+    EXPECT_EQ(
+        log.Count("FadeEffect on \"Effects\": no Overlay graphic set; fades run without showing anything"),
+        1);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1);
 }
 
 TEST_F(FadeBlinkTest, ABlinkWithoutAFadeEffectSaysSoAndEnds) {
