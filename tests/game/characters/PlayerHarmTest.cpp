@@ -213,6 +213,22 @@ TEST_F(PlayerHarmTest, TheRespawnVariantPutsTheFallenPlayerOnTheActiveChunksEntr
     EXPECT_TRUE(player->IsMovingForward) << "the control group walks on";
 }
 
+// A body that sinks deep stops simulating before its respawn is due; the feet are still wet, but the fall is
+// the same one.
+TEST_F(PlayerHarmTest, ABodyFrozenBeforeItsRespawnDoesNotFallAgain) {
+    respawnVariant = true;
+    rig.Ragdoll->RagdollMinYPosition = 50;  // frozen at once
+    StandAt(20.1f, 0);
+    Step();
+    ASSERT_TRUE(player->IsRespawnPending());
+    Step(20);
+    EXPECT_FALSE(rig.Ragdoll->IsEnabled());
+    EXPECT_EQ(calls.Calls, std::vector<std::string>{"haptic"});
+    StepSeconds(1.0f);
+    EXPECT_FALSE(player->IsRespawnPending());
+    EXPECT_TRUE(player->PlacedOnSafePoint());
+}
+
 // The high-quality mode keeps the ragdoll's colliders on, following the animation, without counting as a
 // fallen ragdoll; the capsule then leaves obstacles to the bodies.
 TEST_F(PlayerHarmTest, TheHighQualityModeHandsObstaclesToTheBodiesAndBack) {
