@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "framework/storage/GameDatabaseController.h"
+#include "game/characters/PlayerHost.h"
 
 namespace Classes::Impl::Characters {
 
@@ -131,8 +132,8 @@ void PlayerCustomization::SetCurrentSkinColor(PlayerSkinColor skinColor) {
     Changed();
 }
 
-void PlayerCustomization::RandomizeCustomizationForLevel(std::optional<std::int32_t> levelNumber) {
-    if (levelNumber) engine::Random::InitState(*levelNumber);
+void PlayerCustomization::RandomizeCustomization(bool dependsOnCurrentLevel) {
+    if (dependsOnCurrentLevel) engine::Random::InitState(PlayerHost::CallCurrentLevelNumber());
     SetCurrentGender(engine::Random::value() > 0.5f ? PlayerGender::Male : PlayerGender::Female);
     SetCurrentSkinColor(engine::Random::value() > 0.5f ? PlayerSkinColor::White : PlayerSkinColor::Black);
     const PlayerGenderCustomization* model = SelectedModel();

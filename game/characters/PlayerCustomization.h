@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldCodecs.h"
@@ -51,10 +50,10 @@ public:
     void SetCurrentGender(PlayerGender gender);
     void SetCurrentSkinColor(PlayerSkinColor skinColor);
 
-    // A random look from the game's shared generator. With a level number the generator is reseeded with it
-    // first, so a level always wears the same look (and the later draws of that level follow from it too).
-    // The hat is not drawn.
-    void RandomizeCustomizationForLevel(std::optional<std::int32_t> levelNumber);
+    // A random look from the game's shared generator. dependsOnCurrentLevel reseeds the generator with the
+    // current level number first, so a level always wears the same look (and the later draws of that level
+    // follow from it too). The hat is not drawn.
+    void RandomizeCustomization(bool dependsOnCurrentLevel);
     // Takes the preset's gender, head, skin and garments; garments of kinds the preset does not list stay.
     void ApplyPreset(const PlayerCustomizationPreset& preset);
     // Shows the selected model only and dresses it from the record.

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/config/XConfig.h"
 #include "framework/config/XVarAttribute.h"
+#include "game/characters/PlayerHost.h"
 
 namespace Classes::Impl::Characters {
 
@@ -19,8 +20,8 @@ void PlayerCustomizationPresets::Awake() {
     Core::Config::XConfig::Instance()->AddRemoteVarContainer(this);
 }
 
-const PlayerCustomizationPreset* PlayerCustomizationPresets::GetCustomizationPresetForLevel(
-    std::int32_t levelNumber) const {
+const PlayerCustomizationPreset* PlayerCustomizationPresets::GetCustomizationPresetForCurrentLevel() const {
+    const int levelNumber = PlayerHost::CallCurrentLevelNumber();
     if (levelNumber < 0 || levelNumber >= static_cast<std::int32_t>(FirstLevelsPresets.size()))
         return nullptr;
     return &FirstLevelsPresets[static_cast<size_t>(levelNumber)];

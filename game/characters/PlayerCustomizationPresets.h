@@ -2,7 +2,6 @@
 // The list is tuned remotely (by the remote-configuration service only) as JSON in the record's stored form.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -17,8 +16,8 @@ public:
     static void Describe(engine::FieldTable<PlayerCustomizationPresets>& t);
     void Awake() override;
 
-    // The preset of that level number, or null past the end of the list (or for a negative number).
-    const PlayerCustomizationPreset* GetCustomizationPresetForLevel(std::int32_t levelNumber) const;
+    // The preset of the current level number, or null past the end of the list.
+    const PlayerCustomizationPreset* GetCustomizationPresetForCurrentLevel() const;
 };
 
 }  // namespace Classes::Impl::Characters

@@ -214,11 +214,10 @@ void Player::InvalidateCustomizationForCurrentLevel() {
     if (!look) return;
     PlayerCustomizationPresets* presets = CustomizationPresets();
     if (UseCustomizationPresets() && presets) {
-        const int levelNumber = PlayerHost::CallCurrentLevelNumber();
-        if (const PlayerCustomizationPreset* preset = presets->GetCustomizationPresetForLevel(levelNumber))
+        if (const PlayerCustomizationPreset* preset = presets->GetCustomizationPresetForCurrentLevel())
             look->ApplyPreset(*preset);
         else
-            look->RandomizeCustomizationForLevel(levelNumber);
+            look->RandomizeCustomization(true);
     }
     look->InvalidateCustomization();
 }

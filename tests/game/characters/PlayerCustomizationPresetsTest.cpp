@@ -5,6 +5,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "framework/config/XConfig.h"
 #include "game/characters/PlayerCustomizationPresets.h"
+#include "game/characters/PlayerHost.h"
 #include "tests/framework/config/TunedComponents.h"
 #include "tests/support/SceneFixture.h"
 
@@ -46,16 +47,22 @@ TEST_F(PresetsTest, TheServiceReplacesTheListWithPresetsInTheStoredForm) {
     PlayerCustomizationPresets* presets = MakePresets({});
 
     ASSERT_EQ(presets->FirstLevelsPresets.size(), 2u);
-    const PlayerCustomizationPreset* first = presets->GetCustomizationPresetForLevel(0);
+    PlayerHost* host = scene.CreateGameObject("Host")->AddComponent<PlayerHost>();
+    int levelNumber = 0;
+    host->CurrentLevelNumber = [&levelNumber] { return levelNumber; };
+    const PlayerCustomizationPreset* first = presets->GetCustomizationPresetForCurrentLevel();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->Gender, PlayerGender::Female);
     EXPECT_EQ(first->SkinColor, PlayerSkinColor::Black);
     EXPECT_EQ(first->GenderData.HeadIndex, 1);
     EXPECT_EQ(first->GenderData.Elements,
               (std::vector<PlayerCustomizationElementData>{{ClothesPartType::TShirt, 2}}));
-    EXPECT_EQ(*presets->GetCustomizationPresetForLevel(1), PlayerCustomizationPreset{});
-    EXPECT_EQ(presets->GetCustomizationPresetForLevel(2), nullptr);
-    EXPECT_EQ(presets->GetCustomizationPresetForLevel(-1), nullptr);
+    levelNumber = 1;
+    EXPECT_EQ(*presets->GetCustomizationPresetForCurrentLevel(), PlayerCustomizationPreset{});
+    for (const int past : {2, -1}) {
+        levelNumber = past;
+        EXPECT_EQ(presets->GetCustomizationPresetForCurrentLevel(), nullptr) << past;
+    }
 }
 
 TEST_F(PresetsTest, WithoutTheServiceOrWithABadListTheEditorListStays) {

@@ -7,6 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "framework/storage/GameDatabaseController.h"
+#include "game/characters/PlayerHost.h"
 #include "tests/game/characters/BodyModelKit.h"
 
 namespace tipsy::test {
@@ -253,8 +254,10 @@ TEST_F(CustomizationTest, ALevelNumberAlwaysDrawsTheSameLookAndTheHatIsNotDrawn)
     player->SetCurrentGenderElementIndex(ClothesPartType::Hat, 1);
     player->SetCurrentGender(PlayerGender::Female);
     player->SetCurrentGenderElementIndex(ClothesPartType::Hat, 1);
+    auto* host = scene.CreateGameObject("Host")->AddComponent<Classes::Impl::Characters::PlayerHost>();
+    host->CurrentLevelNumber = [] { return 7; };
 
-    player->RandomizeCustomizationForLevel(7);
+    player->RandomizeCustomization(true);
     const PlayerCustomizationData first = player->CurrentCustomizationData;
     PlayerGenderCustomization* model = first.SelectedGender == PlayerGender::Female ? female : male;
     const Look firstLook = LookOf(model);
@@ -269,9 +272,9 @@ TEST_F(CustomizationTest, ALevelNumberAlwaysDrawsTheSameLookAndTheHatIsNotDrawn)
 
     // Other draws and another look in between change nothing about level 7.
     for (int i = 0; i < 10; ++i) engine::Random::value();
-    player->RandomizeCustomizationForLevel(std::nullopt);
+    player->RandomizeCustomization(false);
     player->SetCurrentHeadIndex(player->GetCurrentHeadIndex(false) + 1);
-    player->RandomizeCustomizationForLevel(7);
+    player->RandomizeCustomization(true);
     const PlayerCustomizationData& again = player->CurrentCustomizationData;
     EXPECT_EQ(again.SelectedGender, first.SelectedGender);
     EXPECT_EQ(again.SelectedSkinColor, first.SelectedSkinColor);

@@ -71,8 +71,8 @@ TEST_F(PlayerDressingTest, OtherwiseAFirstLevelWearsItsPresetAndALaterOneItsOwnD
     walker->InvalidateCustomizationForCurrentLevel();
     const std::string drawn = look->CurrentCustomizationData.ToJson();
     for (int i = 0; i < 5; ++i) engine::Random::value();
-    look->RandomizeCustomizationForLevel(std::nullopt);
-    look->RandomizeCustomizationForLevel(5);
+    look->RandomizeCustomization(false);
+    look->RandomizeCustomization(true);
     EXPECT_EQ(look->CurrentCustomizationData.ToJson(), drawn);
 }
 
