@@ -1,6 +1,7 @@
 // The harm half of the player: health, the two deaths, the fall into the water with its respawn, obstacle
 // contacts and how they are detected, and the dressing at every placement.
 #include <algorithm>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -94,11 +95,15 @@ void Player::StartFallIntoWaterIfNeeded(Chunk* lc, Chunk* rc) {
     IsMovingForward = false;
     if (engine::Joystick* js = Joystick()) js->Free();
     if (CharacterRagdoll* body = Ragdoll()) body->EnableRagdoll(FallIntoWaterRagdollImpulse, true);
-    pendingRespawn =
-        Core::GameScheduler::Schedule(RespawnOnFallIntoWaterDelay, [self = engine::Ref<Player>(this)] {
-            if (self) self->Respawn();
-        });
-    if (!pendingRespawn) Respawn();  // no delay: it already ran
+    // Without a delay the scheduler runs the respawn at once and hands back no event; without a working
+    // scheduler it hands back none either, and the respawn must not wait for ever.
+    auto respawned = std::make_shared<bool>(false);
+    pendingRespawn = Core::GameScheduler::Schedule(RespawnOnFallIntoWaterDelay,
+                                                   [self = engine::Ref<Player>(this), respawned] {
+                                                       *respawned = true;
+                                                       if (self) self->Respawn();
+                                                   });
+    if (!pendingRespawn && !*respawned) Respawn();
     PlayerHost::CallFailureHaptic();
 }
 

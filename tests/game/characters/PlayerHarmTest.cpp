@@ -229,6 +229,20 @@ TEST_F(PlayerHarmTest, ABodyFrozenBeforeItsRespawnDoesNotFallAgain) {
     EXPECT_TRUE(player->PlacedOnSafePoint());
 }
 
+TEST_F(PlayerHarmTest, WithoutADelayTheRespawnComesInTheFrameOfTheFall) {
+    respawnVariant = true;
+    player->RespawnOnFallIntoWaterDelay = 0;
+    StandAt(20.1f, 0);
+    Step();
+    EXPECT_FALSE(player->IsRespawnPending());
+    EXPECT_FALSE(rig.Ragdoll->IsEnabled());
+    EXPECT_TRUE(player->PlacedOnSafePoint());
+    const Vector3 entry =
+        ChunkAt(level->CurrentActiveChunkIndex)->ActiveInputConnection->Triangle->transform()->position();
+    EXPECT_NEAR(rig.Root->transform()->position().x, entry.x, 1e-4f);
+    EXPECT_EQ(calls.Calls, std::vector<std::string>{"haptic"});
+}
+
 // The high-quality mode keeps the ragdoll's colliders on, following the animation, without counting as a
 // fallen ragdoll; the capsule then leaves obstacles to the bodies.
 TEST_F(PlayerHarmTest, TheHighQualityModeHandsObstaclesToTheBodiesAndBack) {
