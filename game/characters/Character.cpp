@@ -25,8 +25,11 @@ engine::Animator* Character::AnimationStateMachine() {
     return animationStateMachine.get();
 }
 
+// A body that was switched off (the player's other body model was chosen) gives way to the one now shown.
 CharacterRagdoll* Character::Ragdoll() {
-    if (!ragdoll) ragdoll = GetComponentInChildren<CharacterRagdoll>();
+    if (!ragdoll || (!ragdoll->gameObject()->activeInHierarchy() && gameObject()->activeInHierarchy())) {
+        if (CharacterRagdoll* shown = GetComponentInChildren<CharacterRagdoll>()) ragdoll = shown;
+    }
     return ragdoll.get();
 }
 

@@ -24,7 +24,8 @@ public:
 
     // The animation state machine on the character's own object, looked up on first use.
     engine::Animator* AnimationStateMachine();
-    // The first ragdoll on the object or its active children, looked up on first use.
+    // The first ragdoll on the object or its active children, looked up on first use and again when the
+    // one found has been switched off with its body while another is shown.
     CharacterRagdoll* Ragdoll();
 
     // Writes "Speed" and fires "Idle" when the walk stops during play.

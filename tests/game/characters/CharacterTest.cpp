@@ -61,6 +61,25 @@ TEST_F(CharacterTest, FindsItsAnimatorAndTheRagdollOfAnActiveChildAndTheRagdollF
     EXPECT_EQ(other.Ragdoll->Rigidbodies().size(), 3u);
 }
 
+// The player has a body per gender and shows one: the ragdoll is the one of the body shown.
+TEST_F(CharacterTest, TheRagdollFollowsTheBodyThatIsShown) {
+    GameObject* herBody = scene.CreateGameObject("Female", rig.Root->transform());
+    auto* hers = herBody->AddComponent<CharacterRagdoll>();
+    herBody->SetActive(false);
+    EXPECT_EQ(character->Ragdoll(), rig.Ragdoll);
+
+    rig.Ragdoll->gameObject()->SetActive(false);
+    herBody->SetActive(true);
+    EXPECT_EQ(character->Ragdoll(), hers);
+    herBody->SetActive(false);
+    rig.Ragdoll->gameObject()->SetActive(true);
+    EXPECT_EQ(character->Ragdoll(), rig.Ragdoll);
+
+    // A character switched off as a whole keeps its ragdoll.
+    rig.Root->SetActive(false);
+    EXPECT_EQ(character->Ragdoll(), rig.Ragdoll);
+}
+
 // Each row: the walk flag over three frames, the game state, and what "Speed" and "Idle" show after each.
 TEST_F(CharacterTest, SpeedFollowsTheWalkAndIdleFiresWhenTheWalkStopsDuringPlayOnly) {
     struct Row {
