@@ -151,7 +151,7 @@ TEST_F(RandomColorTest, EachDirectChildGetsItsOwnOpaqueColourBeforeTheFirstFrame
     Row row = MakeRow("Houses");
     MeshRenderer* grandchild = MakeBox("Chimney", {1, 1, 1}, material, row.children[0]->transform());
     row.parent->AddComponent<RandomColor>();
-    EXPECT_FALSE(row.children[0]->sharedMaterial()->HasProperty("_MainColor")) << "nothing before Start";
+    EXPECT_EQ(MainColour(row.children[0]), Color::white()) << "nothing before Start: the shader's default";
 
     Step();
     std::vector<Color> seen;
@@ -169,7 +169,8 @@ TEST_F(RandomColorTest, EachDirectChildGetsItsOwnOpaqueColourBeforeTheFirstFrame
         for (const Color& other : seen) EXPECT_NE(other, c) << "children share a colour";
         seen.push_back(c);
     }
-    EXPECT_FALSE(material->HasProperty("_MainColor")) << "the shared material keeps its colours";
+    EXPECT_EQ(material->GetColor("_MainColor"), Color::white()) << "the shared material keeps its colours";
+    EXPECT_EQ(material->GetColor("_AmbinetColor"), Color::white());
     EXPECT_EQ(grandchild->sharedMaterial(), material.get()) << "only direct children are coloured";
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
