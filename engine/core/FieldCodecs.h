@@ -3,6 +3,7 @@
 //   a reference {"ref": "Child/Grandchild"} from the template's root ("." is the root), or null.
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
@@ -53,6 +54,26 @@ struct FieldCodec<Vector4> {
     static void Copy(const Vector4& s, Vector4& d, CloneContext&) { d = s; }
 };
 
+// {"center": [x, y, z], "extents": [x, y, z]}; the extents are half the size.
+template <>
+struct FieldCodec<Bounds> {
+    static constexpr FieldKind Kind = FieldKind::Other;
+    static std::string TypeName() { return "a box {\"center\": [x, y, z], \"extents\": [x, y, z]}"; }
+    static Json Save(const Bounds& b, const SaveContext& ctx) {
+        return Json{{"center", FieldCodec<Vector3>::Save(b.center, ctx)},
+                    {"extents", FieldCodec<Vector3>::Save(b.extents, ctx)}};
+    }
+    static void Load(Bounds& b, const Json& j, LoadContext& c) {
+        if (!j.is_object() || j.size() != 2 || !j.contains("center") || !j.contains("extents"))
+            return c.Expected(TypeName(), j);
+        for (auto [key, part] : {std::pair{"center", &b.center}, std::pair{"extents", &b.extents}}) {
+            PathScope p(c, std::string(key));
+            FieldCodec<Vector3>::Load(*part, j[key], c);
+        }
+    }
+    static void Copy(const Bounds& s, Bounds& d, CloneContext&) { d = s; }
+};
+
 template <>
 struct FieldCodec<Quaternion> {
     static constexpr FieldKind Kind = FieldKind::Vector;
@@ -64,10 +85,12 @@ struct FieldCodec<Quaternion> {
     static void Load(Quaternion& q, const Json& j, LoadContext& c) {
         float f[4];
         if (j.is_array() && j.size() == 4) {
-            if (detail::ReadFloats(j, f, 4, c, "[x, y, z, w]")) q = Quaternion(f[0], f[1], f[2], f[3]).normalized();
+            if (detail::ReadFloats(j, f, 4, c, "[x, y, z, w]"))
+                q = Quaternion(f[0], f[1], f[2], f[3]).normalized();
             return;
         }
-        if (detail::ReadFloats(j, f, 3, c, "Euler degrees [x, y, z]")) q = Quaternion::Euler(f[0], f[1], f[2]);
+        if (detail::ReadFloats(j, f, 3, c, "Euler degrees [x, y, z]"))
+            q = Quaternion::Euler(f[0], f[1], f[2]);
     }
     static void Copy(const Quaternion& s, Quaternion& d, CloneContext&) { d = s; }
 };
@@ -79,8 +102,10 @@ struct FieldCodec<Ref<T>> {
 
     static Json Save(const Ref<T>& r, const SaveContext& ctx) {
         const GameObject* target = nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) target = r.get();
-        else if (r) target = r->gameObject();
+        if constexpr (std::is_same_v<T, GameObject>)
+            target = r.get();
+        else if (r)
+            target = r->gameObject();
         if (!target || !ctx.Root) return nullptr;
         std::string path = detail::PathFrom(ctx.Root, target);
         return path.empty() ? Json(nullptr) : Json{{"ref", path}};
@@ -101,7 +126,8 @@ struct FieldCodec<Ref<T>> {
                 r = Ref<T>(go->transform());
             } else {
                 T* comp = go->GetComponent<T>();
-                if (!comp) return ctx.Error("object \"" + path + "\" has no " + ComponentRegistry::Of<T>().Name);
+                if (!comp)
+                    return ctx.Error("object \"" + path + "\" has no " + ComponentRegistry::Of<T>().Name);
                 r = Ref<T>(comp);
             }
         });
@@ -114,8 +140,10 @@ struct FieldCodec<Ref<T>> {
             return;
         }
         Object* mapped = ctx.Remap(const_cast<std::remove_const_t<T>*>(target));
-        if constexpr (std::is_same_v<T, GameObject>) d = Ref<T>(static_cast<GameObject*>(mapped));
-        else d = Ref<T>(dynamic_cast<T*>(mapped));
+        if constexpr (std::is_same_v<T, GameObject>)
+            d = Ref<T>(static_cast<GameObject*>(mapped));
+        else
+            d = Ref<T>(dynamic_cast<T*>(mapped));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -359,6 +360,26 @@ requires(!std::is_base_of_v<Component, R>) struct FieldCodec<R> {
         LoadFields(FieldsOf<R>(), &v, j, c, "record");
     }
     static void Copy(const R& s, R& d, CloneContext& ctx) { CopyFields(FieldsOf<R>(), &s, &d, ctx); }
+};
+
+// A value that may be absent: null in JSON.
+template <class V>
+struct FieldCodec<std::optional<V>> {
+    static constexpr FieldKind Kind = FieldKind::Other;
+    static std::string TypeName() { return FieldCodec<V>::TypeName() + " or null"; }
+    static Json Save(const std::optional<V>& v, const SaveContext& ctx) {
+        return v ? FieldCodec<V>::Save(*v, ctx) : Json(nullptr);
+    }
+    static void Load(std::optional<V>& v, const Json& j, LoadContext& c) {
+        if (j.is_null()) return v.reset();
+        if (!v) v.emplace();
+        FieldCodec<V>::Load(*v, j, c);
+    }
+    static void Copy(const std::optional<V>& s, std::optional<V>& d, CloneContext& ctx) {
+        if (!s) return d.reset();
+        if (!d) d.emplace();
+        FieldCodec<V>::Copy(*s, *d, ctx);
+    }
 };
 
 template <class V>

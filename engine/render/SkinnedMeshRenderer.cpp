@@ -1,6 +1,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -14,6 +15,7 @@ void SkinnedMeshRenderer::Describe(FieldTable<SkinnedMeshRenderer>& t) {
     t.Field("Mesh", &SkinnedMeshRenderer::Mesh);
     t.Field("Bones", &SkinnedMeshRenderer::Bones);
     t.Field("RootBone", &SkinnedMeshRenderer::RootBone);
+    t.Field("LocalBounds", &SkinnedMeshRenderer::LocalBounds);
 }
 
 bool SkinnedMeshRenderer::Skinned() const {
@@ -42,7 +44,16 @@ const std::vector<Matrix4x4>& SkinnedMeshRenderer::Palette() const {
     return palette;
 }
 
+Bounds SkinnedMeshRenderer::localBounds() const {
+    if (LocalBounds) return *LocalBounds;
+    return Mesh ? Mesh->bounds() : Bounds();
+}
+
 Bounds SkinnedMeshRenderer::bounds() const {
+    if (LocalBounds) {
+        const Transform* space = RootBone ? RootBone.get() : transform();
+        return TransformBounds(*LocalBounds, space->localToWorldMatrix());
+    }
     if (!Mesh) return Bounds(transform()->position(), Vector3::zero());
     if (!Skinned()) return TransformBounds(Mesh->bounds(), transform()->localToWorldMatrix());
     const auto& p = Palette();
@@ -54,8 +65,7 @@ Bounds SkinnedMeshRenderer::bounds() const {
 void SkinnedMeshRenderer::Collect(const RenderView&, std::vector<DrawRequest>& out) const {
     if (!Mesh) return;
     if (!Skinned()) {
-        const Matrix4x4& world = transform()->localToWorldMatrix();
-        CollectMesh(Mesh.get(), world, TransformBounds(Mesh->bounds(), world), nullptr, out);
+        CollectMesh(Mesh.get(), transform()->localToWorldMatrix(), bounds(), nullptr, out);
         return;
     }
     Palette();

@@ -3,6 +3,8 @@
 // clothes); the bones stay.
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Primitives.h"
@@ -18,10 +20,16 @@ public:
     MeshPtr Mesh;                       // designer-set
     std::vector<Ref<Transform>> Bones;  // one per bind pose of the mesh, in its order
     Ref<Transform> RootBone;
+    // The box around the deformed mesh in the root bone's space (the renderer's own without one), for
+    // culling; none: worked out from the mesh and the bones.
+    std::optional<Bounds> LocalBounds;
 
     static void Describe(FieldTable<SkinnedMeshRenderer>& t);
     const MeshPtr& sharedMesh() const { return Mesh; }
     void setSharedMesh(MeshPtr m) { Mesh = std::move(m); }
+    // The set box, else the mesh's own.
+    Bounds localBounds() const;
+    void setLocalBounds(const Bounds& b) { LocalBounds = b; }
 
     Bounds bounds() const override;
     void Collect(const RenderView& view, std::vector<DrawRequest>& out) const override;

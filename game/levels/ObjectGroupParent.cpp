@@ -6,6 +6,7 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/characters/NPC.h"
 #include "game/levels/Chunk.h"
 
 namespace Classes::Impl::Levels {
@@ -27,11 +28,8 @@ bool ObjectGroupParent::Contains(const engine::GameObject* o) {
 }
 
 engine::GameObject* ObjectGroupParent::FindNonPlayerCharacter(const engine::GameObject* o) {
-    for (const engine::Transform* t = o ? o->transform() : nullptr; t; t = t->parent()) {
-        for (auto& c : t->gameObject()->Components())
-            if (c->type().Name == "NPC") return t->gameObject();
-    }
-    return nullptr;
+    auto* character = o ? o->GetComponentInParent<Characters::NPC>(true) : nullptr;
+    return character ? character->gameObject() : nullptr;
 }
 
 ObjectGroupParent* ObjectGroupParent::GetGroupParentForObejctInChunk(engine::GameObject* o, Chunk* c) {

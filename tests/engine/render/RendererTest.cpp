@@ -3,6 +3,7 @@
 // order on the camera even on the null backend.
 #include <gtest/gtest.h>
 
+#include "engine/assets/Template.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -73,6 +74,37 @@ TEST_F(RendererTest, SkinnedPaletteFollowsBonesAndSurvivesAMeshSwap) {
     EXPECT_EQ(draws[0].MeshData, swapped.get());
     ASSERT_NE(draws[0].Bones, nullptr);
     EXPECT_EQ((*draws[0].Bones)[1].MultiplyPoint3x4({0, 1.5f, 0}), Vector3(0, 3.5f, 0));
+}
+
+TEST_F(RendererTest, ASkinnedRenderersSetBoxIsInItsRootBonesSpaceAndKeptByTemplates) {
+    GameObject* root = scene.CreateGameObject("Body");
+    GameObject* hips = scene.CreateGameObject("Hips", root->transform());
+    hips->transform()->setLocalPosition({0, 2, 0});
+    auto* skin = root->AddComponent<SkinnedMeshRenderer>();
+    skin->Mesh = Primitives::Box({1, 1, 1});
+    EXPECT_EQ(skin->localBounds(), skin->Mesh->bounds()) << "none set: the mesh's own";
+
+    const Bounds box({0, 1, 0}, {2, 2, 2});
+    skin->setLocalBounds(box);
+    EXPECT_EQ(skin->localBounds(), box);
+    EXPECT_EQ(skin->bounds().center, Vector3(0, 1, 0)) << "the renderer's space without a root bone";
+    skin->RootBone = hips->transform();
+    EXPECT_EQ(skin->bounds().center, Vector3(0, 3, 0));
+    EXPECT_EQ(skin->bounds().size(), Vector3(2, 2, 2));
+
+    Json saved = SaveTree(root);
+    EXPECT_EQ(saved["components"][0]["LocalBounds"], Json::parse(R"({"center":[0,1,0],"extents":[1,1,1]})"));
+    std::vector<std::string> errors;
+    auto copy = Template::FromJson(saved, "body.json", errors);
+    ASSERT_TRUE(copy) << errors.front();
+    EXPECT_EQ(copy->Root()->GetComponent<SkinnedMeshRenderer>()->LocalBounds, box);
+
+    saved["components"][0]["LocalBounds"] = Json::parse(R"({"center":[0,1,0]})");
+    errors.clear();
+    EXPECT_FALSE(Template::FromJson(saved, "body.json", errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("body.json: /components/0/LocalBounds: expected a box {\"center\"", 0), 0u)
+        << errors[0];
 }
 
 TEST_F(RendererTest, SpritesShareOneMaterialAndCarryTheirColourAndPicture) {

@@ -5,12 +5,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/characters/NPC.h"
 #include "game/levels/Chunk.h"
 #include "game/levels/InteractiveObstacle.h"
 #include "game/levels/LevelHost.h"
 #include "game/levels/ObjectFader.h"
 #include "game/levels/ObjectGroupParent.h"
-#include "tests/game/support/NpcStandIn.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
@@ -168,7 +168,7 @@ TEST_F(GroupTest, AnObjectWithChildrenFormsAGroupOfItselfAndItsDirectChildrenOnc
 
 TEST_F(GroupTest, ANonPlayerCharacterNeverFormsAGroupButIsFoundInOne) {
     GameObject* npc = Add("Passer-by");
-    npc->AddComponent<tipsy::test::NPC>();
+    npc->AddComponent<Classes::Impl::Characters::NPC>();
     GameObject* arm = Add("Arm", npc);
     EXPECT_EQ(ObjectGroupParent::GetGroupParentForObejctInChunk(arm, chunk), nullptr);
     EXPECT_EQ(npc->GetComponent<ObjectGroupParent>(), nullptr);
@@ -233,7 +233,7 @@ TEST_F(ObjectFaderTest, ANonPlayerCharactersCollidersInsideAFadedObjectStayOn) {
     GameObject* cart = Solid("Cart");
     cart->AddComponent<MeshRenderer>();
     GameObject* npc = Solid("Vendor", cart);
-    npc->AddComponent<tipsy::test::NPC>();
+    npc->AddComponent<Classes::Impl::Characters::NPC>();
     GameObject* hand = Solid("Hand", npc);
     cart->AddComponent<ObjectFader>();
     Step();
