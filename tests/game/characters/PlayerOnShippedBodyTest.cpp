@@ -156,4 +156,25 @@ TEST_F(PlayerOnShippedBody, TheBodysTriggerCapsuleFeelsAnObstacleInItsWay) {
     EXPECT_TRUE(deaths.empty());
 }
 
+// The high-quality mode does not count as a fallen ragdoll: the bones feel the crate while the walk, the
+// steering and the water test go on.
+TEST_F(PlayerOnShippedBody, InTheHighQualityModeTheBonesFeelTheCrateAndTheWalkGoesOn) {
+    player->UseHighQualityCollisionDetection = true;
+    player->ResetAndPositionateOn(level->SpawnedChunks[0]->ActiveInputConnection.get());
+    GameObject* crate = scene.CreateGameObject("Crate", level->SpawnedChunks[0]->transform());
+    crate->setLayer(LayerMask::NameToLayer("Obstacle"));
+    crate->transform()->setPosition(Position() + root->transform()->forward() * 1.2f + Vector3{0, 0.5f, 0});
+    crate->AddComponent<BoxCollider>()->setSize({1.5f, 1, 1.5f});
+    for (int frame = 0; frame < 60 * 6 && hits.empty(); ++frame) Step();
+    EXPECT_EQ(hits, std::vector<std::string>{"Crate"});
+    EXPECT_TRUE(log.Contains(" touched Crate"));
+    EXPECT_FALSE(capsule->TriggerCollisionWithObstacle);
+    EXPECT_FALSE(ragdoll->IsEnabled());
+    EXPECT_TRUE(player->IsMovingForward);
+    EXPECT_TRUE(player->Joystick()->IsAvailable());
+
+    for (int frame = 0; frame < 60 * 60 && deaths.empty(); ++frame) Step();
+    EXPECT_EQ(deaths, std::vector<Player::DeathReason>{Player::DeathReason::FallIntoWater});
+}
+
 }  // namespace
