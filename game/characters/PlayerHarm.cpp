@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "framework/flow/GameScheduler.h"
 #include "game/characters/CharacterRagdoll.h"
+#include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCapsuleCollisionTrigger.h"
 #include "game/characters/PlayerCustomization.h"
@@ -29,15 +30,10 @@ using Levels::Chunk;
 
 namespace {
 
-// The non-player character the object belongs to (on it or its nearest ancestor that has one), or null.
-Character* FindNpc(engine::GameObject* o) {
+// The passer-by the object belongs to (on it or its nearest ancestor that has one), or null.
+NPC* FindNpc(engine::GameObject* o) {
     engine::GameObject* npc = Levels::ObjectGroupParent::FindNonPlayerCharacter(o);
-    return npc ? npc->GetComponent<Character>() : nullptr;
-}
-
-void KnockOver(Character* npc, engine::Vector3 playerDirection) {
-    (void)npc;
-    (void)playerDirection;
+    return npc ? npc->GetComponent<NPC>() : nullptr;
 }
 
 }  // namespace
@@ -155,8 +151,8 @@ void Player::InvalidateCollisionDetectionMethod() {
 
 void Player::FadeObject(engine::GameObject* g, engine::Collider* /*otherCollider*/) {
     if (!g) return;
-    if (Character* npc = FindNpc(g); npc && npc->gameObject() == g) {
-        KnockOver(npc, transform()->forward());
+    if (NPC* npc = g->GetComponent<NPC>()) {
+        npc->OnCollisionWithPlayer(transform()->forward(), nullptr);
         return;
     }
     g->AddComponent<Levels::ObjectFader>();
@@ -168,7 +164,7 @@ void Player::OnCollisionWithObstacleTriggered(engine::Collider* otherCollider) {
     const CharacterRagdoll* ragdoll = Ragdoll();
     if (ragdoll && ragdoll->IsEnabled()) return;
     engine::GameObject* other = otherCollider->gameObject();
-    Character* npc = FindNpc(other);
+    NPC* npc = FindNpc(other);
     if (npc && npc->Ragdoll() && npc->Ragdoll()->IsEnabled()) return;  // it has already fallen
 
     PlayerHost::CallOnPlayerCollisionWithObstacle(otherCollider);
@@ -176,7 +172,7 @@ void Player::OnCollisionWithObstacleTriggered(engine::Collider* otherCollider) {
     if (DecrementHealthAndStartDeathIfNeeded(DeathReason::CollisionWithObstacle,
                                              ObstacleCollisionRagdollImpulse, other)) {
         if (npc)
-            KnockOver(npc, transform()->forward());
+            npc->OnCollisionWithPlayer(transform()->forward(), nullptr);
         else if (chunk)
             chunk->PhysicalizeObject(otherCollider, ObstacleCollisionDefaultObstacleImpulse, false);
         return;

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/characters/CharacterRagdoll.h"
+#include "game/characters/NPC.h"
 #include "game/characters/PlayerRagdollCollisionTrigger.h"
 #include "game/levels/ObjectFader.h"
 #include "game/levels/ObjectGroupParent.h"
@@ -16,6 +17,7 @@
 using namespace engine;
 using namespace tipsy::test;
 using Classes::Impl::GameState;
+using Classes::Impl::Characters::NPC;
 using Classes::Impl::Characters::Player;
 using Classes::Impl::Characters::PlayerRagdollCollisionTrigger;
 using Classes::Impl::Levels::ObjectFader;
@@ -124,6 +126,59 @@ TEST_F(PlayerHarmTest, ASurvivedHitFadesTheGroupOrTheObjectAlone) {
     EXPECT_TRUE(Faded(stone));
     EXPECT_FALSE(Faded(pebble));
     EXPECT_EQ(player->CurrentHealth, 7);
+}
+
+// A bumped passer-by falls over as a ragdoll instead of fading or being knocked away, alone or in a group,
+// on a survived hit as on a lethal one; once fallen it is no obstacle any more.
+TEST_F(PlayerHarmTest, ABumpedPasserByFallsOverInsteadOfFadingAndIsNoObstacleOnceFallen) {
+    struct Row {
+        const char* name;
+        int maxHealth;
+        bool grouped;
+        std::vector<std::string> calls;
+    };
+    const Row rows[] = {
+        {"survived, alone", 5, false, {"obstacle Body", "haptic", "stumble"}},
+        {"survived, in a group", 5, true, {"obstacle Body", "haptic", "stumble"}},
+        {"lethal", 0, false, {"obstacle Body", "death CollisionWithObstacle Body"}},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        state = GameState::Gameplay;
+        player->MaxHealth = row.maxHealth;
+        player->ResetAndPositionateOn(level->PlayerSpawnAnchor.get());
+        calls.Clear();
+        CharacterRig passerBy =
+            BuildCharacterRig(scene, "Passer-by" + std::to_string(n), {2, FloorTopY, n * 2.0f});
+        passerBy.Root->transform()->SetParent(ChunkAt(0)->transform());
+        auto* npc = passerBy.Root->AddComponent<NPC>();
+        npc->AnimationName = "";
+        npc->CollisionWithPlayerImpulse = {2, 1};
+        GameObject* body = scene.CreateGameObject("Body", passerBy.Root->transform());
+        body->setLayer(ObstacleLayer);
+        body->AddComponent<BoxCollider>()->setSize({0.5f, 1.8f, 0.5f});
+        passerBy.Activate();
+        GameObject* bench = AddObstacle(0, "Bench" + std::to_string(n++), -2, 2);
+        if (row.grouped)
+            bench->AddComponent<ObjectGroupParent>()->ChildObjects = {Ref<GameObject>(passerBy.Root)};
+
+        Hit(body);
+        EXPECT_TRUE(passerBy.Ragdoll->IsEnabled()) << "fallen over";
+        EXPECT_FALSE(Faded(passerBy.Root));
+        EXPECT_FALSE(Faded(body));
+        EXPECT_EQ(Faded(bench), row.grouped) << "the rest of its group fades";
+        EXPECT_EQ(calls.Calls, row.calls);
+
+        const int health = player->CurrentHealth;
+        calls.Clear();
+        state = GameState::Gameplay;
+        player->SetIsDead(false);
+        rig.Ragdoll->SetRagdollEnabled(false);
+        Hit(body);
+        EXPECT_TRUE(calls.Calls.empty()) << "a fallen passer-by is ignored";
+        EXPECT_EQ(player->CurrentHealth, health);
+    }
 }
 
 // The feet stand side by side across the heading: with heading 0 the left one is at x - 0.15, both 0.15
