@@ -115,6 +115,12 @@ void TweenAnimation::Pause() {
     tweenHandle.Pause();
 }
 
+void TweenAnimation::Invalidate() {
+    tweenHandle.Kill();
+    tweenHandle = {};
+    made = false;
+}
+
 bool TweenAnimation::MakeTween() {
     made = true;
     Tween t;

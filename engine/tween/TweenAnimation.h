@@ -57,6 +57,9 @@ public:
     // Plays on from where it stands (or from the beginning the first time).
     void Play();
     void Pause();
+    // Drops the tween, so the next Restart or Play makes it anew from the fields as they are then (a caller
+    // that changed the strength of a shake).
+    void Invalidate();
     bool IsPlaying() const { return tweenHandle.IsPlaying(); }
     // The tween, empty before it is made or when it could not be made.
     const Tween& tween() const { return tweenHandle; }

@@ -1,5 +1,6 @@
 // Base of every scene-wide service: Instance finds the one active component of T in the scene, or creates
 // a bare one on a new object when there is none. The reference reads as absent once its object is destroyed.
+// A service that is also some other kind of behaviour (an image effect) names that kind as Base.
 #pragma once
 
 #include <string>
@@ -12,9 +13,11 @@
 
 namespace Classes::Core {
 
-template <class T>
-class SingletonBehaviour : public engine::Behaviour {
+template <class T, class Base = engine::Behaviour>
+class SingletonBehaviour : public Base {
 public:
+    using Base::Base;
+
     static T* Instance() {
         if (!_instance) _instance = engine::FindObjectOfType<T>();
         if (!_instance) {

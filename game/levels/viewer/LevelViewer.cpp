@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/app/sandbox/FollowCamera.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -46,15 +45,6 @@ void LevelViewer::FillHost() {
     host->IsGameplay = [self] { return !self || self->state == GameState::Gameplay; };
     host->UseMovableObstacles = [self] { return !self || self->UseMovableObstacles; };
     host->SpawnedLevelNumber = [self] { return self ? self->ShownNumber() : 0; };
-    host->UpdateFollow = [self](bool) {
-        const engine::Transform* walked = self ? self->Walked() : nullptr;
-        auto* camera =
-            walked ? self->gameObject()->scene()->FindObjectOfType<engine::FollowCamera>() : nullptr;
-        if (!camera) return;
-        const engine::Vector3 target = walked->position();
-        camera->transform()->setPosition(target + camera->Offset);
-        camera->transform()->LookAt(target + camera->LookAhead);
-    };
     // A real player answers the level's questions about himself.
     if (engine::FindObjectOfType<Characters::Player>(true)) return;
     host->CurrentChunk = [self]() -> Chunk* {
@@ -71,11 +61,6 @@ void LevelViewer::FillHost() {
 // The number of the level on show, which is past LevelNumber when levels before it were skipped.
 int LevelViewer::ShownNumber() const {
     return static_cast<int>(std::clamp<long long>(shownNumber.value_or(LevelNumber), INT_MIN, INT_MAX));
-}
-
-engine::Transform* LevelViewer::Walked() const {
-    if (Characters::Player* player = Characters::Player::Instance()) return player->transform();
-    return Walker ? Walker->transform() : nullptr;
 }
 
 // The viewer plays the control group: the player walks by himself and dies in the water. A death restarts

@@ -1,7 +1,7 @@
 // The level viewer (content/scenes/levels.json): spawns level N the way the game chooses it — a hand-made
 // template for the first numbers, a stored generated level after them — launches it and lets the viewer's
-// walker (or the player, when the scene holds one) walk it, standing in for the camera and the game
-// controller through the LevelHost and the PlayerHost.
+// walker (or the player, when the scene holds one) walk it, standing in for the game controller through the
+// LevelHost and the PlayerHost; the scene's camera controller follows whoever walks.
 #pragma once
 
 #include <optional>
@@ -50,8 +50,6 @@ private:
     int ShownNumber() const;
     void FillHost();
     void FillPlayerHost();
-    // The player when the scene holds one, else the walker.
-    engine::Transform* Walked() const;
     void OnPlayerDeath(Characters::Player::DeathReason reason, engine::GameObject* deathObject);
 
     engine::Ref<Level> currentLevel;
