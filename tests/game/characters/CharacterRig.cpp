@@ -21,7 +21,8 @@ const char* const Triggers[] = {"Idle",         "WalkTrigger1",     "WalkTrigger
                                 "WalkTrigger3", "WalkTriggerSober", "Dance"};
 
 std::shared_ptr<engine::AnimatorController> ParametersOnlyController() {
-    engine::Json parameters = engine::Json::array({{{"name", "Speed"}, {"type", "Float"}, {"default", 0}}});
+    engine::Json parameters = engine::Json::array({{{"name", "Speed"}, {"type", "Float"}, {"default", 0}},
+                                                   {{"name", "IsSober"}, {"type", "Bool"}, {"default", false}}});
     for (const char* t : Triggers) parameters.push_back({{"name", t}, {"type", "Trigger"}});
     const engine::Json json = {
         {"parameters", parameters}, {"defaultState", "Stand"}, {"states", {{{"name", "Stand"}}}}};

@@ -1,0 +1,159 @@
+// The follow step: where the camera sits and how it turns with the default parameters, in the customization
+// and completed states, with the followed object's own parameters, after the player's death (the falling
+// body leads), without smoothing, and with a custom default field of view; and the hooks through which the
+// level and the player reach the camera.
+#include <gtest/gtest.h>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/camera/CameraFollowParams.h"
+#include "game/levels/LevelHost.h"
+#include "tests/game/camera/CameraFixture.h"
+#include "tests/game/characters/PlayerFixture.h"
+
+using namespace engine;
+using namespace tipsy::test;
+using Classes::Impl::GameState;
+using Classes::Impl::Cameras::CameraFollowParams;
+using Classes::Impl::Levels::LevelHost;
+
+namespace {
+
+void ExpectNear(Vector3 a, Vector3 b, float tolerance, const std::string& what) {
+    EXPECT_NEAR(a.x, b.x, tolerance) << what;
+    EXPECT_NEAR(a.y, b.y, tolerance) << what;
+    EXPECT_NEAR(a.z, b.z, tolerance) << what;
+}
+
+// The angle between the camera's rotation and the given Euler angles, degrees.
+float AngleTo(const Transform* t, Vector3 euler) {
+    return Quaternion::Angle(t->rotation(), Quaternion::Euler(euler));
+}
+
+TEST_F(CameraTest, WithTheDefaultParametersTheCameraSits21AboveAnd20BehindWithA21DegreePitch) {
+    controller->FollowShouldLookAtTarget = false;
+    Wake();
+    controller->FollowSmoothRotation = 1000;
+    EXPECT_EQ(controller->DefaultFollowParams.CameraFollowPositionOffset, Vector3(0, 21, -20));
+    StepSeconds(2);
+    ExpectNear(cameraObject->transform()->position(), Vector3(2, 32.5f, -17), 1e-3f, "offset from the walker");
+    EXPECT_LT(AngleTo(cameraObject->transform(), {21, 0, 0}), 0.01f) << "pitched 21 degrees down";
+}
+
+TEST_F(CameraTest, AFollowStepWithoutSmoothingLandsPositionAndFieldOfViewAtOnce) {
+    auto* own = walker->AddComponent<CameraFollowParams>();
+    own->CameraFollowPositionOffset = {0, 10, -8};
+    own->CameraFollowFOV = 50;
+    Wake();
+    Step();
+    walker->transform()->setPosition({40, 11.5f, 70});
+    LevelHost::CallUpdateFollow(false);
+    EXPECT_GT((cameraObject->transform()->position() - Vector3(40, 21.5f, 62)).magnitude(), 1)
+        << "a smoothed step only moves part of the way";
+    LevelHost::CallUpdateFollow(true);
+    EXPECT_EQ(cameraObject->transform()->position(), Vector3(40, 21.5f, 62));
+    EXPECT_FLOAT_EQ(camera->FieldOfView, 50);
+}
+
+TEST_F(CameraTest, ACustomDefaultFieldOfViewReplacesTheCamerasOwnFromTheNextFrame) {
+    Wake();
+    EXPECT_FLOAT_EQ(controller->DefaultFOV(), 32) << "the camera's own when created";
+    StepSeconds(1);
+    EXPECT_NEAR(camera->FieldOfView, 32, 1e-3f) << "-1 leaves it";
+    controller->CustomDefaultFov = 60;
+    Step();
+    EXPECT_FLOAT_EQ(controller->DefaultFOV(), 60);
+    StepSeconds(1);
+    EXPECT_NEAR(camera->FieldOfView, 60, 1e-2f);
+}
+
+struct StateCase {
+    GameState State;
+    bool LooksAtWalker;
+    Vector3 Offset;  // from the walker
+};
+
+// Customization has parameters of its own; completion turns to the fixed rotation; play looks ahead.
+TEST_F(CameraTest, TheStateChoosesTheParametersAndWhetherTheCameraLooksAtTheWalker) {
+    controller->CustomizationFollowParams = {{0, 3, -6}, {10, 180, 0}, nullptr, -1, false};
+    Wake();
+    controller->FollowSmoothRotation = 1000;
+    controller->FollowLookAtForwardDistance = 2;
+    const StateCase cases[] = {{GameState::Gameplay, true, {0, 21, -20}},
+                               {GameState::Customization, false, {0, 3, -6}},
+                               {GameState::Completed, false, {0, 21, -20}}};
+    for (const StateCase& c : cases) {
+        const std::string name(engine::FieldCodec<GameState>::NameOf(c.State));
+        state = c.State;
+        StepSeconds(2);
+        const Transform* t = cameraObject->transform();
+        ExpectNear(t->position(), Vector3(2, 11.5f, 3) + c.Offset, 1e-3f, name);
+        const Vector3 ahead = Vector3(2, 11.5f, 5) - t->position();
+        const float offAhead = Vector3::Angle(t->forward(), ahead);
+        const Vector3 fixed = c.State == GameState::Customization ? Vector3(10, 180, 0) : Vector3(21, 0, 0);
+        if (c.LooksAtWalker) {
+            EXPECT_LT(offAhead, 0.05f) << name << ": looks 2 ahead of the walker";
+        } else {
+            EXPECT_LT(AngleTo(t, fixed), 0.05f) << name << ": the fixed rotation";
+        }
+    }
+}
+
+TEST_F(CameraTest, TheFollowedObjectsOwnParametersWinWithTheirSmoothingAndTheStartHeight) {
+    auto* own = walker->AddComponent<CameraFollowParams>();
+    own->CameraFollowPositionOffset = {1, 5, -5};
+    own->UseCameraY = true;
+    own->CustomSmoothPosition = 2;  // slow: after a second it is still far off
+    Wake();
+    StepSeconds(1);
+    const Vector3 goal(3, 30, -2);  // x and z from the walker, the height the camera started at
+    const float halfway = (cameraObject->transform()->position() - goal).magnitude();
+    EXPECT_GT(halfway, 0.5f) << "its own slow smoothing";
+    own->CustomSmoothPosition = -1;
+    StepSeconds(2);
+    ExpectNear(cameraObject->transform()->position(), goal, 1e-3f, "the controller's smoothing takes over");
+}
+
+TEST_F(CameraTest, TheLevelAndThePlayerReachTheCameraThroughTheirHosts) {
+    controller->DeathColorInvertEffectSettings.Delay = 0.1f;
+    controller->DeathColorInvertEffectSettings.In.Time = 0.25f;
+    Wake();
+    LevelHost* level = LevelHost::Find();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->CameraTransform(), cameraObject->transform());
+    EXPECT_FLOAT_EQ(level->DeathColorInvertInEndTime(), 0.35f);
+    EXPECT_EQ(Classes::Impl::Characters::PlayerHost::CallCameraPosition(), cameraObject->transform()->position());
+}
+
+// After a death the camera's x and z follow the ragdoll's central body while its height stays with the
+// player's own object, and it turns to the fixed rotation.
+class CameraOnPlayerTest : public CameraTest {
+protected:
+    CameraOnPlayerTest() {
+        NameGameLayers();
+        rig = BuildCharacterRig(scene, "Player", {0, 11.5f, 0});
+        player = AddPlayer(rig);
+        rig.Activate();
+    }
+    CharacterRig rig;
+    Classes::Impl::Characters::Player* player = nullptr;
+};
+
+TEST_F(CameraOnPlayerTest, AfterDeathTheCameraFollowsTheFallingBodyInXAndZ) {
+    Wake();
+    controller->FollowSmoothRotation = 1000;
+    controller->FollowLookAtForwardDistance = 2;
+    StepSeconds(1);
+    EXPECT_EQ(controller->FollowTarget.get(), rig.Root) << "the player replaces the scene's target";
+    ExpectNear(cameraObject->transform()->position(), {0, 32.5f, -20}, 1e-3f, "alive");
+    player->SetIsDead(true);
+    rig.Hips->setIsKinematic(true);
+    rig.Hips->transform()->setPosition({3, 4, 6});
+    StepSeconds(2);
+    ExpectNear(cameraObject->transform()->position(), {3, 32.5f, -14}, 1e-2f, "dead");
+    EXPECT_LT(AngleTo(cameraObject->transform(), {21, 0, 0}), 0.05f) << "no longer looks at him";
+}
+
+}  // namespace
