@@ -3,7 +3,8 @@
 // switched, the skin material instanced on every body renderer, the head and five garments put on with the
 // body parts they hide), the random per-level look that every placement draws and stores, and the death
 // step of the ragdoll (eleven bodies on character joints switched from kinematic to simulated with the
-// death impulse, and the first physics frame after it), and a frame of the ragdoll tumbling onto the floor.
+// death impulse, and the first physics frame after it), a frame of the ragdoll tumbling onto the floor, and
+// a frame of the player walking on that body, steered by a finger on the joystick.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -12,20 +13,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Template.h"
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataDirectory.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterRagdoll.h"
+#include "game/characters/Player.h"
+#include "game/characters/PlayerCapsuleCollisionTrigger.h"
 #include "game/characters/PlayerCustomization.h"
 #include "game/characters/PlayerHost.h"
+#include "game/levels/Chunk.h"
 #include "tests/support/GameContent.h"
 
 using namespace engine;
@@ -263,5 +273,79 @@ void BM_RagdollFallingFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RagdollFallingFrame)->Unit(benchmark::kMicrosecond);
+
+// The player on the man's body with the shipped animation controller, on a wide floor that is one chunk.
+struct WalkingPlayer {
+    WalkingPlayer() {
+        tipsy::test::UseGameContent();
+        Time::Reset(true);
+        Screen::SetSize(540, 960);
+        Input::Reset();
+        GameObject* floor = scene.CreateGameObject("Floor");
+        floor->setLayer(LayerMask::NameToLayer("Floor"));
+        floor->transform()->setPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->setSize({100, 1, 100});
+        floor->AddComponent<Classes::Impl::Levels::Chunk>();
+        // The game's collaborators answer through the host; without one every question would search the
+        // scene.
+        scene.CreateGameObject("Host")->AddComponent<PlayerHost>();
+        GameObject* joystick = scene.CreateGameObject("Joystick");
+        auto* stick = joystick->AddComponent<Joystick>();
+        stick->Base = scene.CreateGameObject("Base", joystick->transform());
+        stick->Size = 300;
+
+        auto body = Template::Load("characters/male.json");
+        if (!body) return;
+        GameObject* root = scene.CreateGameObject("Player");
+        root->SetActive(false);
+        auto* animator = root->AddComponent<Animator>();
+        animator->Controller = {AnimatorController::Load("animations/player.controller.json"),
+                                "animations/player.controller.json"};
+        body->Instantiate(scene, root->transform());
+        Transform* skeleton = root->transform()->Find("Male/Skeleton");
+        Transform* capsuleObject = root->transform()->Find("Male/TriggerCapsule");
+        if (!animator->Controller || !skeleton || !capsuleObject) return;
+        auto* ragdoll = skeleton->gameObject()->AddComponent<CharacterRagdoll>();
+        ragdoll->ImpulseTarget = skeleton->Find("Hips")->gameObject()->GetComponent<Rigidbody>();
+        auto* capsule = capsuleObject->gameObject()->AddComponent<PlayerCapsuleCollisionTrigger>();
+        capsule->Collider = capsuleObject->gameObject()->GetComponent<CapsuleCollider>();
+        capsule->CollisionLayerMask = LayerMask::GetMask({"Obstacle"});
+        player = root->AddComponent<Player>();
+        player->IgnoreWater = true;
+        for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
+            if (t->gameObject()->name() != "FootCollider") continue;
+            (t->parent()->gameObject()->name() == "Foot.L" ? player->LeftFootCollider
+                                                           : player->RightFootCollider) =
+                t->gameObject()->GetComponent<Collider>();
+        }
+        root->SetActive(true);
+        scene.Step(kFrame);
+    }
+    ~WalkingPlayer() { Input::Reset(); }
+
+    Scene scene;
+    Player* player = nullptr;
+};
+
+// He walks in a square (the finger turns a quarter every second), so the heading is always being smoothed.
+void BM_PlayerWalkingFrame(benchmark::State& state) {
+    WalkingPlayer p;
+    if (!p.player || !p.player->LeftFootCollider || !p.player->RightFootCollider) {
+        state.SkipWithError("the player's body did not load");
+        return;
+    }
+    const Vector2 centre{270, 300};
+    const Vector2 drags[] = {{0, 60}, {60, 0}, {0, -60}, {-60, 0}};
+    Input::PointerDown(0, centre);
+    long frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 60 == 0) Input::PointerMove(0, centre + drags[(frame / 60) % 4]);
+        p.scene.Step(kFrame);
+    }
+    if (!p.player->IsMovingForward || !p.player->CurrentChunk() || !p.player->Joystick()->IsActive())
+        state.SkipWithError("he did not walk on the floor with the finger down");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayerWalkingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
