@@ -82,10 +82,12 @@ void main() {
 }
 )";
 
-// Three travelling sines in world space, so neighbouring tiles meet without seams.
-const char* const kWaterVertex = R"(
+// Three travelling sines in world space, so neighbouring tiles meet without seams. The foam around the
+// floors rides the same waves.
+const char* const kWaveVertex = R"(
 out vec3 v_WorldPos;
 out float v_Height;
+out vec2 v_Uv;
 uniform float _WaveHeight;
 uniform float _WaveLength;
 uniform float _WaveSpeed;
@@ -100,15 +102,22 @@ void main() {
     world.y += h * _WaveHeight;
     v_Height = h / 1.1;
     v_WorldPos = world.xyz;
+    v_Uv = a_Uv;
     gl_Position = u_ViewProj * world;
 }
 )";
 
+// Lit like the Standard shader but measured against a calm sea in full sun, so that a flat, sunlit patch
+// shows the sea's colour itself whatever the light's strength and tint (a warm evening warms the floors and
+// the people, never the sea); facets turned away and shadows are darker. The troughs take the deep colour ("_DeepColor" scaled by "_DeepTint", which also gives the fog its
+// colour) and the highest crests break into a little foam.
 const char* const kWaterFragment = R"(
 in vec3 v_WorldPos;
 in float v_Height;
 uniform vec4 _Color;
 uniform vec4 _DeepColor;
+uniform vec4 _DeepTint;
+uniform vec4 _FoamColor;
 uniform float _Specular;
 void main() {
     // Each triangle is flat: its normal comes from the screen-space slope of the world position.
@@ -116,14 +125,14 @@ void main() {
     if (n.y < 0.0) n = -n;
     float ndl = max(dot(n, u_LightDir), 0.0);
     float shadow = TipsyShadow(v_WorldPos, n, ndl);
-    // Crests take the light colour of the sea, troughs its deep colour; facets turned to the sun are lighter.
     float crest = clamp(v_Height * 0.5 + 0.5, 0.0, 1.0);
-    vec3 base = mix(_DeepColor.rgb, _Color.rgb, 0.25 + 0.75 * crest);
+    vec3 base = mix(_DeepColor.rgb * _DeepTint.rgb, _Color.rgb, 0.5 + 0.5 * crest);
+    base = mix(base, _FoamColor.rgb, smoothstep(0.8, 1.0, crest) * _FoamColor.a);
     vec3 view = normalize(u_CameraPos - v_WorldPos);
     float highlight = pow(max(dot(reflect(-u_LightDir, n), view), 0.0), 24.0) * _Specular;
-    float facet = 0.2 + 0.8 * ndl;
-    vec3 c = base * (TipsyAmbient(n) * 0.85 + u_LightColor * facet * 1.3 * mix(0.5, 1.0, shadow));
-    c += u_LightColor * highlight * shadow;
+    vec3 calm = TipsyAmbient(vec3(0.0, 1.0, 0.0)) + u_LightColor * max(u_LightDir.y, 0.0);
+    vec3 c = base * (TipsyAmbient(n) + u_LightColor * ndl * shadow) / max(calm, vec3(0.05)) +
+             u_LightColor * highlight * shadow;
     fragColor = vec4(TipsyFog(c, v_WorldPos), _Color.a);
 }
 )";
@@ -131,6 +140,27 @@ void main() {
 const char* const kBlitFragment = R"(
 void main() {
     fragColor = texture(_MainTex, v_Uv);
+}
+)";
+
+// A band of foam around a floor on a "Frame" ring: solid against the floor (v = 0), its outer edge
+// breaking into lace that drifts along the side and breathes with the waves. "_Color" is the foam's colour
+// and overall opacity.
+const char* const kFoamFragment = R"(
+in vec3 v_WorldPos;
+in float v_Height;
+in vec2 v_Uv;
+uniform vec4 _Color;
+uniform float _FoamSpeed;
+void main() {
+    float t = u_Time.x * _FoamSpeed;
+    float lace = (sin(v_Uv.x * 2.3 + t * 1.3) * 0.5 + 0.5) * (sin(v_Uv.x * 0.9 - t * 0.8) * 0.5 + 0.5);
+    float edge = 0.45 + 0.45 * lace + 0.1 * v_Height;
+    float a = 1.0 - smoothstep(edge - 0.2, edge, v_Uv.y);
+    a *= mix(0.7, 1.0, smoothstep(0.4, 0.25, v_Uv.y));
+    float shadow = TipsyShadow(v_WorldPos, vec3(0.0, 1.0, 0.0), u_LightDir.y);
+    vec3 c = _Color.rgb * mix(0.75, 1.0, shadow);
+    fragColor = vec4(TipsyFog(c, v_WorldPos), _Color.a * a);
 }
 )";
 
@@ -212,14 +242,25 @@ std::vector<ShaderDefinition> BuiltinShaders::Definitions() {
     out.push_back(sprite);
 
     ShaderDefinition water =
-        Surface("Water", kWaterVertex, kWaterFragment, RenderQueue::Geometry + 400,
+        Surface("Water", kWaveVertex, kWaterFragment, RenderQueue::Geometry + 400,
                 Join({ColorDefault("_Color", Color(0.18f, 0.77f, 0.71f, 1)),
-                      ColorDefault("_DeepColor", Color(0.055f, 0.486f, 0.525f, 1)),
+                      ColorDefault("_DeepColor", Color(0.18f, 0.77f, 0.71f, 1)),
+                      ColorDefault("_DeepTint", Color(0.33f, 0.62f, 0.73f, 1)),
+                      ColorDefault("_FoamColor", Color(1, 1, 1, 0.45f)),
                       FloatDefault("_WaveHeight", 0.25f), FloatDefault("_WaveLength", 6.0f),
                       FloatDefault("_WaveSpeed", 1.0f), FloatDefault("_Specular", 0.35f)},
                      BlendDefaults(1, 0, 1, 2)));
     water.CastsShadows = false;
     out.push_back(water);
+
+    ShaderDefinition foam =
+        Surface("Foam", kWaveVertex, kFoamFragment, RenderQueue::Transparent - 100,
+                Join({ColorDefault("_Color", Color(1, 1, 1, 0.85f)), FloatDefault("_WaveHeight", 0.25f),
+                      FloatDefault("_WaveLength", 6.0f), FloatDefault("_WaveSpeed", 1.0f),
+                      FloatDefault("_FoamSpeed", 1.0f)},
+                     BlendDefaults(5, 10, 0, 2)));
+    foam.CastsShadows = false;
+    out.push_back(foam);
 
     ShaderDefinition blit;
     blit.Name = "Hidden/Blit";

@@ -102,6 +102,32 @@ MeshPtr Primitives::Box(Vector3 size) {
     return b.Done("Box");
 }
 
+MeshPtr Primitives::Frame(Vector2 size, float width, float step) {
+    Builder b;
+    const float ox = size.x * 0.5f, oz = size.y * 0.5f;
+    width = Mathf::Clamp(width, 0.001f, std::min(ox, oz));
+    // Each side in turn, mitred at the corners: `out` its outward direction, `along` the edge.
+    const Vector3 outs[4] = {Vector3::right(), Vector3::forward(), Vector3::left(), Vector3::back()};
+    for (const Vector3& out : outs) {
+        const Vector3 along(-out.z, 0, out.x);
+        const bool onX = out.x != 0;
+        const float reach = onX ? ox : oz, half = onX ? oz : ox;
+        const int pieces = step > 0 ? std::max(1, static_cast<int>(std::ceil(2 * half / step))) : 1;
+        // The point at fraction f (0..1) along the outer (v = 1) or the inner (v = 0) edge.
+        auto at = [&](float f, float v) {
+            const float d = reach - width * (1 - v), l = half - width * (1 - v);
+            return out * d + along * (l * (2 * f - 1));
+        };
+        auto uv = [&](float f, float v) { return Vector2(f * 2 * half, v); };
+        for (int i = 0; i < pieces; ++i) {
+            const float f0 = float(i) / pieces, f1 = float(i + 1) / pieces;
+            b.Face({at(f0, 0), at(f1, 0), at(f1, 1), at(f0, 1)}, {uv(f0, 0), uv(f1, 0), uv(f1, 1), uv(f0, 1)},
+                   Vector3::up());
+        }
+    }
+    return b.Done("Frame");
+}
+
 MeshPtr Primitives::Sphere(float radius, int segments, int rings) {
     return Lathe(Arc(radius, -90, 90, std::max(rings, 2), 0), segments, "Sphere");
 }
@@ -187,7 +213,7 @@ MeshPtr Primitives::Quad(Vector2 size) {
 }
 
 const char* Primitives::ShapeNames() {
-    return "Box, Sphere, Capsule, Cylinder, Cone, Plane, Water, Arrow, Quad";
+    return "Box, Sphere, Capsule, Cylinder, Cone, Plane, Water, Frame, Arrow, Quad";
 }
 
 namespace {
@@ -271,6 +297,8 @@ MeshPtr Generate(const std::string& shape, const Json& j, LoadContext& ctx) {
         m = Primitives::WaterGrid(p.Vec<Vector2, 2>("size", {10, 10}), p.Integer("cells", 16, 1));
     else if (shape == "Arrow")
         m = Primitives::Arrow(p.Number("length", 1), p.Number("width", 0.6f));
+    else if (shape == "Frame")
+        m = Primitives::Frame(p.Vec<Vector2, 2>("size", {10, 10}), p.Number("width", 0.5f), p.Number("step", 0));
     else if (shape == "Quad")
         m = Primitives::Quad(p.Vec<Vector2, 2>("size", {1, 1}));
     else {

@@ -1,5 +1,6 @@
 // Meshes generated in code, flat-shaded (each face has its own vertices and normal) for the low-poly look:
-// box, sphere, capsule, cylinder, cone, plane, a subdivided water grid, a flat arrow and the sprite quad.
+// box, sphere, capsule, cylinder, cone, plane, a subdivided water grid, a frame, a flat arrow and the sprite
+// quad.
 // All are centred on the origin; round shapes stand along +Y. Shared() caches one mesh per description, so
 // renderers that ask for the same shape share it (and can be batched).
 #pragma once
@@ -26,6 +27,10 @@ public:
     static MeshPtr WaterGrid(Vector2 size = {10, 10}, int cells = 16);
     // Flat arrow in the XZ plane, facing +Y, pointing along +Z.
     static MeshPtr Arrow(float length = 1.0f, float width = 0.6f);
+    // A flat rectangular ring in the XZ plane facing +Y, `size` outside and `width` wide, each side cut into
+    // pieces no longer than `step` (0: one piece) so that a vertex shader can bend it. u runs along each side
+    // in units from its start, v across it from 0 inside to 1 outside: the foam around a floor.
+    static MeshPtr Frame(Vector2 size = {10, 10}, float width = 0.5f, float step = 0);
     // In the XY plane, facing -Z (towards a camera looking along +Z): the sprite quad.
     static MeshPtr Quad(Vector2 size = {1, 1});
 

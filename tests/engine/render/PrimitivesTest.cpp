@@ -2,6 +2,9 @@
 // back-face culling and lighting need), sizes match their parameters, descriptions are shared and checked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Primitives.h"
 
 using namespace engine;
@@ -24,6 +27,7 @@ std::vector<Shape> Shapes() {
         {"cone", Primitives::Cone(0.5f, 1.0f), {1, 1, 1}, true},
         {"plane", Primitives::Plane({10, 6}, 3), {10, 0, 6}, false},
         {"water", Primitives::WaterGrid({8, 8}, 4), {8, 0, 8}, false},
+        {"frame", Primitives::Frame({4, 3}, 0.5f, 0.7f), {4, 0, 3}, false},
         {"arrow", Primitives::Arrow(1.5f, 1.0f), {1, 0, 1.5f}, false},
     };
 }
@@ -56,6 +60,35 @@ TEST(Primitives, BoundsMatchTheRequestedSize) {
         EXPECT_NEAR(size.z, s.size.z, 1e-3f);
         EXPECT_NEAR(s.mesh->bounds().center.y, 0, 1e-3f) << "shapes are centred on their origin";
     }
+}
+
+// The foam ring: open in the middle, cut into short pieces a vertex shader can bend, and v telling the inner
+// edge (0) from the outer (1) so a shader can fade the foam out over the water.
+TEST(Primitives, AFrameIsARingOfShortPiecesWithVRunningFromInsideToOutside) {
+    const float step = 0.7f, width = 0.5f;
+    MeshPtr frame = Primitives::Frame({4, 3}, width, step);
+    const Mesh& m = *frame;
+    ASSERT_EQ(m.Uv.size(), m.Vertices.size());
+    for (size_t i = 0; i < m.Vertices.size(); ++i) {
+        const Vector3 p = m.Vertices[i];
+        // Distance inwards from the outer rectangle: 0 on the outer edge, `width` on the inner one.
+        const float in = std::min(2.0f - std::fabs(p.x), 1.5f - std::fabs(p.z));
+        EXPECT_NEAR(in, width * (1 - m.Uv[i].y), 1e-4f) << "vertex " << i;
+        EXPECT_LT(in, width + 1e-4f) << "nothing inside the hole";
+    }
+    for (size_t i = 0; i < m.Triangles.size(); i += 3) {
+        for (int k = 0; k < 3; ++k) {
+            const Vector3 a = m.Vertices[m.Triangles[i + k]], b = m.Vertices[m.Triangles[i + (k + 1) % 3]];
+            const Vector3 d = b - a;
+            // Edges that run along a side are at most one step long.
+            const float along = std::fabs(d.x) > std::fabs(d.z) ? std::fabs(d.x) : std::fabs(d.z);
+            const float across = std::fabs(d.x) > std::fabs(d.z) ? std::fabs(d.z) : std::fabs(d.x);
+            if (across < 1e-4f) EXPECT_LE(along, step + 1e-4f) << "triangle " << i / 3;
+        }
+    }
+    const size_t unsplit = Primitives::Frame({4, 3}, width)->Triangles.size();
+    EXPECT_EQ(unsplit, 4u * 2 * 3) << "without a step each side is one quad";
+    EXPECT_GT(m.Triangles.size(), unsplit);
 }
 
 TEST(Primitives, SmoothNormalsOfABoxCornerPointDiagonallyOut) {
