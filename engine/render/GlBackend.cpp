@@ -109,7 +109,7 @@ void GlBackend::Finish() {
 void GlBackend::DrawScene(const SceneFrame& frame, RenderTexture& target) {
     ++frameStamp;
     std::vector<Batch> shadowBatches, opaque, transparent, outlines;
-    ShadowSetup shadow = PlanShadows(frame);
+    ShadowSetup shadow = PlanShadows(frame, std::max(target.width(), target.height()));
     if (shadow.Active) shadowBatches = MakeBatches(frame.ShadowCasters, true);
     opaque = MakeBatches(frame.Opaque, false);
     transparent = MakeBatches(frame.Transparent, false);

@@ -91,7 +91,8 @@ private:
     void BindTarget(RenderTexture& target, bool multisampled);
     void EnsureMultisample(int width, int height, int samples);
     void EnsureShadowMap(int resolution);
-    ShadowSetup PlanShadows(const SceneFrame& frame) const;
+    // `pixels`: the longer side of the picture the shadows are seen in.
+    ShadowSetup PlanShadows(const SceneFrame& frame, int pixels) const;
     void DrawShadows(const SceneFrame& frame, const std::vector<Batch>& batches, const ShadowSetup& shadow);
     void DrawBatches(const SceneFrame& frame, const std::vector<Batch>& batches, const ShadowSetup& shadow);
     void DrawOutlines(const SceneFrame& frame, const std::vector<Batch>& batches, int width, int height);

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-GlBackend::ShadowSetup GlBackend::PlanShadows(const SceneFrame& frame) const {
+GlBackend::ShadowSetup GlBackend::PlanShadows(const SceneFrame& frame, int pixels) const {
     ShadowSetup s;
     if (!frame.Light.Enabled || !frame.Light.Shadows || frame.ShadowCasters.empty()) return s;
     // Shadows can only fall on what is in view: the map covers the part of the view (up to the shadow
@@ -60,7 +60,7 @@ GlBackend::ShadowSetup GlBackend::PlanShadows(const SceneFrame& frame) const {
     // A square map whose side changes in whole steps and whose centre moves in whole texels, so shadow
     // edges stay put while the camera follows the player.
     float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 1.0f}) / 2.0f) * 2.0f;
-    s.Resolution = static_cast<int>(QualitySettings::shadowResolution());
+    s.Resolution = QualitySettings::shadowMapSize(pixels);
     float texel = side / s.Resolution;
     Vector3 centre = (lo + hi) * 0.5f;
     centre.x = std::floor(centre.x / texel) * texel;

@@ -25,6 +25,14 @@ ShadowResolution QualitySettings::shadowResolution() {
 void QualitySettings::setShadowResolution(ShadowResolution r) {
     S().resolution = r;
 }
+int QualitySettings::shadowMapSize(int pixels) {
+    const int setting = static_cast<int>(S().resolution);
+    const int largest = std::max(setting, static_cast<int>(ShadowResolution::High));
+    int side = setting;
+    for (int reference = 900; side < largest && pixels >= 2 * reference; reference *= 2) side *= 2;
+    return side;
+}
+
 ShadowQuality QualitySettings::shadows() {
     return S().shadows;
 }

@@ -16,6 +16,11 @@ class QualitySettings {
 public:
     static ShadowResolution shadowResolution();
     static void setShadowResolution(ShadowResolution r);
+    // The side of the shadow map drawn for a picture whose longer side has `pixels`. The resolution setting
+    // holds for the game's own picture, about 960 pixels long; each doubling of the picture doubles the map
+    // (up to High, or the setting if it is larger), so a shadow's filtered edge spans about as many pixels
+    // on a large screen as on a small one instead of stepping.
+    static int shadowMapSize(int pixels);
     static ShadowQuality shadows();
     static void setShadows(ShadowQuality quality);
     // Filtered reads per pixel of a soft shadow: 4 (a rotated grid) or 9 (a 3 x 3 grid, the widest edge).
