@@ -39,6 +39,7 @@ void WaterController::Describe(engine::FieldTable<WaterController>& t) {
     t.Field("TestColorOnly", &WaterController::TestColorOnly);
     t.Field("TestColor", &WaterController::TestColor);
     t.Field("Tiles", &WaterController::Tiles);
+    t.Field("Environment", &WaterController::Environment);
 }
 
 int WaterController::SpawnedLevelNumber() {
@@ -72,6 +73,17 @@ void WaterController::UpdateColor(bool /*force*/) {
         WaterMaterial->SetColor("_DeepColor", c);
     }
     if (Light) Light->Color = current->HasCustomLightColor ? current->CustomLightColor : defaultLight;
+    if (Environment) {
+        const engine::Color deep = DeepColorOf(c);
+        Environment->FogColor = deep;
+        if (engine::Camera* camera = engine::Camera::main()) camera->BackgroundColor = deep;
+    }
+}
+
+engine::Color WaterController::DeepColorOf(engine::Color c) const {
+    if (!WaterMaterial || !WaterMaterial->HasProperty("_DeepTint")) return c;
+    const engine::Color tint = WaterMaterial->GetColor("_DeepTint");
+    return engine::Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, 1);
 }
 
 void WaterController::InitializeColor() {

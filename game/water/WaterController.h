@@ -1,6 +1,8 @@
 // The sea: moves a fixed set of water tiles over the grid so that they always cover the 3 x 3 block of cells
 // around the camera, and colours the tiles' shared material (and tints the scene's light) from a list of
-// colours cycled by level number. Its object's height is the water height falls are measured against.
+// colours cycled by level number. Its object's height is the water height falls are measured against. With
+// an Environment set, the scene's fog and the sky behind it take the sea's deep colour, so the horizon melts
+// into the sea whatever the level's colour.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "engine/core/VectorInt.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "framework/flow/SingletonBehaviour.h"
 #include "game/water/WaterTile.h"
 
@@ -48,12 +51,13 @@ public:
     bool TestColorOnly = false;         // design aid: always TestColor
     WaterColor TestColor;
     std::vector<engine::Ref<WaterTile>> Tiles;  // at least nine
+    engine::Ref<engine::RenderSettings> Environment;  // optional: its fog follows the sea
 
     static void Describe(engine::FieldTable<WaterController>& t);
 
     // The colour in force for the level on screen; null when Colors is empty (and no test colour is used).
     const WaterColor* CurrentColor() const;
-    // Applies the current colour to the material and the light (the flag changes nothing).
+    // Applies the current colour to the material, the light and the fog (the flag changes nothing).
     void UpdateColor(bool force);
     void InitializeColor();
     void InitializeTiles();
@@ -64,6 +68,8 @@ public:
 
     engine::GridLayout* grid() const { return gridLayout.get(); }
     engine::Color defaultLightColor() const { return defaultLight; }
+    // The sea's deep colour for a colour of the list: the material's "_DeepTint" times it.
+    engine::Color DeepColorOf(engine::Color c) const;
 
     // The nine cells around a pivot cell, in the order tiles are handed them.
     static std::vector<engine::Vector2Int> TargetCells(engine::Vector2Int pivotCell);

@@ -6,7 +6,9 @@
 
 #include "engine/core/GridLayout.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Material.h"
 #include "game/levels/LevelHost.h"
 #include "game/water/WaterController.h"
@@ -232,6 +234,30 @@ TEST_F(WaterTest, AColourWithoutTintPutsTheLightBackToItsColourAtCreation) {
     levelNumber = 2;
     Step();
     EXPECT_EQ(light->Color, original);
+}
+
+TEST_F(WaterTest, WithAnEnvironmentTheFogAndTheSkyTakeTheDeepColourOfEachLevelsSea) {
+    WaterController* water = MakeWater();
+    auto* env = scene.CreateGameObject("Environment")->AddComponent<RenderSettings>();
+    auto* view = camera->AddComponent<Camera>();
+    water->WaterMaterial->SetColor("_DeepTint", Color(0.5f, 0.25f, 1, 1));
+    water->FirstColorLevels = 0;
+    water->Colors = {Plain(Color(0.2f, 0.8f, 0.6f, 1)), Plain(Color(0.4f, 0.4f, 0.8f, 1))};
+    const Color fogBefore = env->FogColor;
+    Step();
+    EXPECT_EQ(env->FogColor, fogBefore) << "without the reference the fog is the scene's own";
+
+    water->Environment = env;
+    struct Case {
+        int level;
+        Color deep;
+    };
+    for (Case c : {Case{0, Color(0.1f, 0.2f, 0.6f, 1)}, Case{1, Color(0.2f, 0.1f, 0.8f, 1)}}) {
+        levelNumber = c.level;
+        Step();
+        EXPECT_EQ(env->FogColor, c.deep) << "level " << c.level;
+        EXPECT_EQ(view->BackgroundColor, c.deep) << "level " << c.level;
+    }
 }
 
 }  // namespace
