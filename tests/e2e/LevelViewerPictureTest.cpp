@@ -67,7 +67,8 @@ LevelPicture Render(int levelNumber, int frames) {
             out.Chunks = static_cast<int>(level->SpawnedChunks.size());
             const Chunk& first = *level->SpawnedChunks[0];
             const Chunk& second = *level->SpawnedChunks[1];
-            out.FirstFloor = At(out.Shot, FloorTop(first) + Vector3(1.2f, 0, -1.5f));
+            // Left of the walker's way, out of his shadow (the sun stands to the upper left).
+            out.FirstFloor = At(out.Shot, FloorTop(first) + Vector3(-1.5f, 0, -1.5f));
             out.SecondFloor = At(out.Shot, FloorTop(second) + Vector3(0.5f, 0, 0.5f));
             // In front of the first chunk, over open water at the drawn surface.
             const Bounds b = first.FindFloor()->bounds();
@@ -88,7 +89,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         tipsy::test::UseGameContent();
         handMade = new LevelPicture(Render(0, 120));
-        generated = new LevelPicture(Render(8, 120));
+        generated = new LevelPicture(Render(10, 120));
     }
     static void TearDownTestSuite() {
         delete handMade;
@@ -129,7 +130,7 @@ TEST_F(LevelViewerPicture, AHandMadeLevelShowsItsChunksOverTheColouredSeaWithThe
 
     // The first chunk is warm wood, the second (already risen) grass.
     const Color32 wood = handMade->FirstFloor;
-    EXPECT_GT(wood.r, 170);
+    EXPECT_GT(wood.r, 170) << int(wood.r) << "," << int(wood.g) << "," << int(wood.b);
     EXPECT_GT(wood.r, wood.b + 60) << int(wood.r) << "," << int(wood.g) << "," << int(wood.b);
     const Color32 grass = handMade->SecondFloor;
     EXPECT_GT(grass.g, grass.r + 20);
@@ -145,11 +146,11 @@ TEST_F(LevelViewerPicture, AHandMadeLevelShowsItsChunksOverTheColouredSeaWithThe
 TEST_F(LevelViewerPicture, AGeneratedLevelShowsItsChainOverItsOwnSea) {
     ASSERT_FALSE(generated->Shot.empty())
         << "no GL 3.3 window under SDL's offscreen driver, or the scene failed";
-    EXPECT_EQ(generated->Showing, "ProceduralLevelsData[8]");
+    EXPECT_EQ(generated->Showing, "ProceduralLevelsData[10]");
     EXPECT_GE(generated->Chunks, 5);
     EXPECT_GT(Colours(generated->Shot), 400u);
 
-    // Level 8 takes another colour of the cycle than level 0: a blue night sea.
+    // Level 10 takes another colour of the cycle than level 0: the evening's blue sea.
     const Color32 sea = generated->Sea;
     EXPECT_GT(sea.b, sea.r + 60) << int(sea.r) << "," << int(sea.g) << "," << int(sea.b);
     EXPECT_GT(sea.b, sea.g + 40) << int(sea.r) << "," << int(sea.g) << "," << int(sea.b);

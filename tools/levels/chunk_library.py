@@ -17,6 +17,8 @@ import os
 import struct
 import zlib
 
+import meshes
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -25,6 +27,13 @@ SLAB = 0.4           # the coloured top of a floor
 SIDE_DEPTH = 2.6     # the darker side below it
 GAP = 0.8            # PositionationConnectionOffset
 CHUNK_Y = 9.9        # ChunkYPosition
+WATER_Y = 11.35      # the water height falls are measured against
+SURFACE_DROP = 0.9   # the drawn sea surface lies this far below it
+WAVES = {"_WaveHeight": 0.18, "_WaveLength": 7, "_WaveSpeed": 1.1}
+
+# The seas of the level cycle (light, deep): blues, teals and greens only.
+SEA_COLOURS = {"turquoise": ("#2EC4B6", "#0E7C86"), "lagoon": ("#48CAE4", "#0077B6"),
+               "evening": ("#5B8DEF", "#2B4C9B"), "mint": ("#8EE3C8", "#2A9D8F")}
 
 # ---- palette ----------------------------------------------------------------------------------------
 
@@ -55,10 +64,22 @@ def write_materials():
         write_json("materials/levels/%s-side.json" % name, {"shader": "Standard", "color": darker(colour)})
     for name, colour in SOLIDS.items():
         write_json("materials/levels/%s.json" % name, {"shader": "Standard", "color": colour})
+    # The floors' meshes carry their colours; their material only lights them.
+    write_json("materials/levels/floor.json", {"shader": "Standard", "color": "#FFFFFF"})
+    # The finish arch keeps its accent colours bright on the faces the sun leaves in the shade, so that it
+    # reads from afar whichever way it is walked to: more of the sky's light, warmed against its blue.
+    write_json("materials/levels/finish.json", {"shader": "Standard", "color": "#FFFFFF",
+                                                "colors": {"_AmbinetColor": [1.9, 1.7, 1.45, 1]}})
     write_json("materials/levels/sea.json", {
         "shader": "Water",
-        "colors": {"_Color": "#2EC4B6", "_DeepColor": "#0E7C86"},
-        "floats": {"_WaveHeight": 0.18, "_WaveLength": 7, "_WaveSpeed": 1.1, "_Specular": 0.3},
+        "colors": {"_Color": SEA_COLOURS["turquoise"][0], "_DeepColor": SEA_COLOURS["turquoise"][0],
+                   "_DeepTint": deep_tint(), "_FoamColor": "#FFFFFF5C"},
+        "floats": dict(WAVES, _Specular=0.3),
+    })
+    write_json("materials/levels/foam.json", {
+        "shader": "Foam",
+        "colors": {"_Color": "#FFFFFFF0"},
+        "floats": dict(WAVES, _FoamSpeed=1.0),
     })
 
 
@@ -156,14 +177,33 @@ def instance(template, name, position, rotation=None):
     return o
 
 
+FLOOR_MESHES = {}   # mesh path -> (kind, w, d), written by main()
+FOAM = 0.55         # the foam line's reach out from a floor's side
+
+
 def floor_piece(name, center, size, kind, layer="Floor"):
-    """A floor: the coloured slab (its top at the floor height) with a darker side below it."""
+    """A floor: one mesh (the top in the floor colour with its detail and rim, the darker body below it) and
+    the foam line where its sides meet the sea."""
     w, d = size
+    path = "meshes/floor-%s-%gx%g.mesh.json" % (kind, w, d)
+    FLOOR_MESHES[path] = (kind, w, d)
+    # The foam rides the drawn sea surface while the chunk rests at its height, a little above it: the sea's
+    # flat facets cut under the waves' true curve in the troughs.
+    foam_y = (WATER_Y - SURFACE_DROP + 0.09) - (CHUNK_Y + FLOOR_TOP - SLAB / 2)
+    foam = obj("Foam", position=(0, foam_y, 0), components=[
+        {"type": "MeshFilter", "Mesh": {"shape": "Frame", "size": r3([w + 2 * FOAM, d + 2 * FOAM]),
+                                        "width": FOAM + 0.05, "step": 1.0}},
+        {"type": "MeshRenderer", "Materials": [material("foam")], "CastShadows": False}])
     return obj(name, position=(center[0], FLOOR_TOP - SLAB / 2, center[1]), layer=layer,
-               components=mesh("Box", kind, size=[w, SLAB, d]) +
-               [box_collider([w, SLAB + SIDE_DEPTH, d], center=[0, -SIDE_DEPTH / 2, 0])],
-               children=[obj("Side", position=(0, -(SLAB + SIDE_DEPTH) / 2, 0),
-                             components=mesh("Box", kind + "-side", size=[w - 0.02, SIDE_DEPTH, d - 0.02]))])
+               components=[{"type": "MeshFilter", "Mesh": path},
+                           {"type": "MeshRenderer", "Materials": [material("floor")]},
+                           box_collider([w, SLAB + SIDE_DEPTH, d], center=[0, -SIDE_DEPTH / 2, 0])],
+               children=[foam])
+
+
+def write_floor_meshes():
+    for path, (kind, w, d) in sorted(FLOOR_MESHES.items()):
+        write_json(path, meshes.floor_mesh(kind, w, d, SLAB, SIDE_DEPTH))
 
 
 # ---- connections --------------------------------------------------------------------------------------
@@ -189,10 +229,18 @@ def connection(side, kind, x, z, parent_path="", extra_children=None, align=True
     children = [
         obj("Triangle", rotation=(90, 0, 0),
             components=[{"type": "SpriteRenderer", "Sprite": "textures/arrow.png", "Size": [1.3, 1.3]}]),
-        {"template": "chunks/parts/finish-mark.json", "name": "FinishMark", "active": False},
+        finish_mark(side),
         obj("FinishAnchor", position=(-h * 2.2, 0, -v * 2.2)),
     ] + (extra_children or [])
     return obj(name, position=(x, FLOOR_TOP, z), components=[component], children=children)
+
+
+def finish_mark(side):
+    """The finish mark's arch spans the way out: across x for a top or bottom exit, across z for a side."""
+    mark = {"template": "chunks/parts/finish-mark.json", "name": "FinishMark", "active": False}
+    if side in ("Left", "Right"):
+        mark["rotation"] = [0, 90, 0]
+    return mark
 
 
 def npc_spot(name, x, z, heading=0):
@@ -273,7 +321,8 @@ def write_props():
 
 
 def write_finish_mark():
-    """The finish: a gold pad with a spinning ring of beads and a flag, a trigger on the FinishMark layer."""
+    """The finish: a gold pad with a spinning ring of beads under an arch with flags, a trigger on the
+    FinishMark layer."""
     beads = []
     for i in range(10):
         a = 2 * math.pi * i / 10
@@ -285,9 +334,10 @@ def write_finish_mark():
         children=[
             obj("Pad", components=mesh("Cylinder", "gold", radius=1.3, height=0.1, segments=16)),
             obj("Circle", children=beads),
-            obj("Pole", position=(0, 1.3, 0), components=mesh("Cylinder", "white", radius=0.07, height=2.6, segments=8)),
-            obj("Flag", position=(0.5, 2.25, 0), components=mesh("Box", "red", size=[0.9, 0.6, 0.06])),
+            obj("Arch", components=[{"type": "MeshFilter", "Mesh": "meshes/finish-arch.mesh.json"},
+                                    {"type": "MeshRenderer", "Materials": [material("finish")]}]),
         ]))
+    write_json("meshes/finish-arch.mesh.json", meshes.finish_arch())
 
 
 # ---- chunks -------------------------------------------------------------------------------------------
@@ -537,17 +587,23 @@ def write_levels(library_chunks):
 # ---- the level viewer scene ---------------------------------------------------------------------------
 
 WATER_CELL = 40.0   # world units of one water tile
-WATER_Y = 11.35     # the water height falls are measured against
-# The water shader lights its colour brightly (about 1.35 on red, 1.45 on green and 1.5 on blue under this
-# scene's sun and sky), and both of the material's colours take the one colour in force; so the list holds the
-# palette's seas with that taken out, and the sea on screen shows the palette.
-def lit(hex_colour, gain=(1.35, 1.45, 1.5)):
-    r, g, b = (int(hex_colour[i:i + 2], 16) for i in (1, 3, 5))
-    return "#%02X%02X%02X" % tuple(round(c / k) for c, k in zip((r, g, b), gain))
 
 
-def sweep(light, deep, speed, tint=None):
-    c = {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [[lit(light), 0], [lit(deep), 1]]},
+def rgb(hex_colour):
+    return [int(hex_colour[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+
+
+def deep_tint():
+    """The sea material's _DeepTint: the deep colour of a sea is its colour times this, for the troughs and
+    for the fog and sky. The four seas' own deep colours, averaged."""
+    ratios = [[dc / max(lc, 1e-3) for lc, dc in zip(rgb(light), rgb(deep))] for light, deep in SEA_COLOURS.values()]
+    return [round(sum(r[i] for r in ratios) / len(ratios), 3) for i in range(3)] + [1]
+
+
+def breathing(name, speed, tint=None):
+    """A sea that slowly breathes from its light colour a little towards its deep one."""
+    light, deep = SEA_COLOURS[name]
+    c = {"Type": "Gradient", "Gradient": {"mode": "Blend", "colors": [[light, 0], [meshes.mix(light, deep, 0.22), 1]]},
          "GradientSpeed": speed}
     if tint:
         c["HasCustomLightColor"] = True
@@ -556,12 +612,10 @@ def sweep(light, deep, speed, tint=None):
 
 
 SEA = [
-    {"Type": "Color", "Color": lit("#2EC4B6")},            # turquoise, plain (the first levels)
-    sweep("#FF9F7A", "#6A4C93", 0.08, "#FFD2BC"),           # coral sunset, warming the light
-    sweep("#3A86FF", "#1B2A49", 0.06, "#B9C9FF"),           # night, with a cool light
-    {"Type": "Color", "Color": lit("#8EE3C8")},            # mint, plain
-    sweep("#2EC4B6", "#0E7C86", 0.1),                       # turquoise breathing into its deep colour
-    sweep("#8EE3C8", "#2A9D8F", 0.1, "#F2FFF6"),            # mint breathing into its deep colour
+    {"Type": "Color", "Color": SEA_COLOURS["turquoise"][0]},   # the first levels
+    breathing("lagoon", 0.08),
+    breathing("evening", 0.06, "#FFD6B0"),                      # a warm evening light over a blue sea
+    breathing("mint", 0.1, "#F6FFF4"),
 ]
 
 
@@ -569,7 +623,7 @@ def water(tile_count=9):
     tiles = []
     for i in range(tile_count):
         tiles.append(obj("Tile-%d" % i, components=[{"type": "WaterTile"}], children=[
-            obj("Surface", position=(WATER_CELL / 2, -0.9, WATER_CELL / 2), components=[
+            obj("Surface", position=(WATER_CELL / 2, -SURFACE_DROP, WATER_CELL / 2), components=[
                 {"type": "MeshFilter", "Mesh": {"shape": "Water", "size": [WATER_CELL, WATER_CELL], "cells": 20}},
                 {"type": "MeshRenderer", "Materials": [material("sea")], "CastShadows": False}])]))
     return obj("Water", position=(0, WATER_Y, 0), components=[{
@@ -578,6 +632,7 @@ def water(tile_count=9):
         "Colors": SEA,
         "FirstColorLevels": 2,
         "Light": {"ref": "Sun"},
+        "Environment": {"ref": "Environment"},
         "Tiles": [{"ref": "Water/Tile-%d" % i} for i in range(tile_count)],
     }], children=[obj("Grid", position=(0, -WATER_Y, 0), components=[
         {"type": "GridLayout", "CellSize": [WATER_CELL, WATER_CELL, 1], "CellSwizzle": "XZY"}])] + tiles)
@@ -591,11 +646,11 @@ def write_viewer_scene():
     camera["tag"] = "MainCamera"
     write_json("scenes/levels.json", {"name": "Levels", "objects": [
         obj("Environment", components=[{
-            "type": "RenderSettings", "AmbientSkyColor": "#8FB0D0", "AmbientGroundColor": "#4A5860",
+            "type": "RenderSettings", "AmbientSkyColor": "#6A84A3", "AmbientGroundColor": "#4A5860",
             "Fog": True, "FogColor": "#0E7C86", "FogMode": "Linear", "FogStartDistance": 40,
             "FogEndDistance": 110}]),
         obj("Sun", rotation=(50, 135, 0), components=[{
-            "type": "Light", "Color": "#FFF1D6", "Intensity": 0.95, "Shadows": "Soft", "ShadowStrength": 0.65}]),
+            "type": "Light", "Color": "#FFF1D6", "Intensity": 0.8, "Shadows": "Soft", "ShadowStrength": 0.65}]),
         water(),
         obj("LevelViewer", components=[{
             "type": "LevelViewer",
@@ -638,6 +693,7 @@ def main():
         write_json("chunks/%s.json" % name, template)
     write_levels(chunks)
     write_viewer_scene()
+    write_floor_meshes()
 
 
 if __name__ == "__main__":
