@@ -639,11 +639,32 @@ def water(tile_count=9):
 
 
 def write_viewer_scene():
-    camera = obj("Camera", position=(0, 33.4, -20), components=[
+    # The game's camera with its image effects, as in the game scene.
+    camera = {"name": "Camera", "tag": "MainCamera", "position": r3((0, 33.4, -20)), "rotation": [42, 0, 0],
+              "components": [
         {"type": "Camera", "FieldOfView": 32, "NearClipPlane": 1, "FarClipPlane": 200, "BackgroundColor": "#0E7C86"},
-        {"type": "FollowCamera", "Target": {"ref": "Walker"}, "Offset": [0, 21, -20], "LookAhead": [0, 0, 2.5],
-         "SmoothTime": 0.35}])
-    camera["tag"] = "MainCamera"
+        {"type": "DrunkEffect", "FadeFactorPerLevel": {"keys": [[0, 0.7, 0, 0.03], [10, 1, 0.03, 0]]}},
+        {"type": "ColorInvertEffect", "enabled": False},
+        {"type": "GrayscaleEffect", "enabled": False},
+        {"type": "CircleWipeEffect"},
+        {"type": "ColorEnhanceEffect"},
+        {"type": "FxaaEffect"},
+        {"type": "PostProcessLayer"},
+        {"type": "TweenAnimation", "AnimationType": "ShakeRotation", "EndValue": [1.6, 1.6, 0.8], "Duration": 0.35,
+         "Vibrato": 24, "Autoplay": False},
+        {"type": "CameraController", "FollowTarget": {"ref": "Walker"}, "FollowSmoothRotation": 40,
+         "FollowLookAtForwardDistance": 3, "DeathColorInvertEffect": {"ref": "Camera"},
+         "DeathGrayscaleEffect": {"ref": "Camera"},
+         "DeathGrayscaleBlinkInfo": {"Color": "#FFFFFF", "InTime": 0.1, "OutTime": 0.35, "MaxAlpha": 0.8,
+                                     "FadedTime": 0.05},
+         "DeathGrayscaleBlinkDelay": 0.45, "DeathGrayscaleFade": 1,
+         "DeathColorInvertEffectSettings": {"IsEnabled": True, "Delay": 0, "In": {"Ease": "OutQuad", "Time": 0.08},
+                                            "Out": {"Ease": "InQuad", "Time": 0.25}, "IdleDuration": 0.05,
+                                            "InvertValue": 0.8},
+         "DeathShakeDelay": 0, "CompletedDelay": 0.2, "ScreenTransitionMin": 0, "ScreenTransitionMax": 1,
+         "ScreenTransitionInTime": 0.6, "ScreenTransitionInEase": "InQuad", "ScreenTransitionOutTime": 0.8,
+         "ScreenTransitionOutEase": "OutQuad", "ScreenTransitionZoomOffset": -6, "ScreenTransitionZoomTime": 1.0,
+         "ScreenTransitionZoomEase": "OutCubic"}]}
     write_json("scenes/levels.json", {"name": "Levels", "objects": [
         obj("Environment", components=[{
             "type": "RenderSettings", "AmbientSkyColor": "#6A84A3", "AmbientGroundColor": "#4A5860",
