@@ -10,16 +10,20 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/render/Outline.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/config/XConfig.h"
 #include "game/characters/CharacterRagdoll.h"
 #include "game/levels/LevelHost.h"
+#include "tests/framework/config/TunedComponents.h"
 #include "tests/game/characters/PlayerFixture.h"
 
 using namespace engine;
 using namespace tipsy::test;
 using Classes::Impl::GameState;
 using Classes::Impl::Characters::Player;
+using Classes::Impl::Characters::PlayerCapsuleCollisionTrigger;
 
 namespace {
 
@@ -376,6 +380,29 @@ TEST_F(PlayerControlTest, TheOutlineShowsExactlyWhenEnabled) {
         Step();
         EXPECT_EQ(other->enabled(), on);
     }
+}
+
+// Remote values replace the editor values when the player and his capsule wake.
+TEST_F(PlayerControlTest, RemoteValuesReachThePlayerAndHisCapsuleWhenTheyWake) {
+    DataDirectory::SetOverride(TempDir());
+    auto analytics = std::make_shared<config_test::FakeProvider>(true);
+    analytics->Texts = {{"p_maxhealth", "5"},    {"p_smooth", "0.7"},   {"p_speed_mov", "1.3"},
+                        {"p_speed_idle", "0.6"}, {"p_js_snap", "true"}, {"p_outline", "false"},
+                        {"p_phys_hq", "true"},   {"p_phys_crad", "0.4"}};
+    Classes::Core::Config::XConfig::Instance()->SetAnalyticsProvider(analytics);
+    CharacterRig second = BuildCharacterRig(scene, "Second", {40, FloorTopY, 0});
+    Player* tuned = AddPlayer(second);
+    second.Activate();
+    EXPECT_EQ(tuned->MaxHealth, 5);
+    EXPECT_FLOAT_EQ(tuned->ControlSmoothTime, 0.7f);
+    EXPECT_FLOAT_EQ(tuned->ForwardMovingAnimatorSpeed, 1.3f);
+    EXPECT_FLOAT_EQ(tuned->IdleAnimatorSpeed, 0.6f);
+    EXPECT_TRUE(tuned->NormalizeJoystickInput);
+    EXPECT_FALSE(tuned->IsOutlineEnabled);
+    EXPECT_TRUE(tuned->UseHighQualityCollisionDetection);
+    EXPECT_FLOAT_EQ(
+        second.Root->GetComponentInChildren<PlayerCapsuleCollisionTrigger>()->ColliderCustomRadius, 0.4f);
+    DataDirectory::SetOverride("");
 }
 
 // The remote keys and console variables that tuning and the debug panel reach the player by.
