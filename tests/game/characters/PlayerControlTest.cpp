@@ -251,6 +251,8 @@ TEST_F(PlayerControlTest, PlacementStandsOnTheArrowAtTheOwnHeightFacingIntoTheCh
 
     Classes::Impl::Levels::LevelHost::CallResetAndPositionateOn(entry);
     EXPECT_EQ(rig.Root->transform()->position(), Vector3(5, FloorTopY, 1));
+    EXPECT_EQ(Classes::Impl::Levels::LevelHost::CallPlayerPosition(), Vector3(5, FloorTopY, 1))
+        << "the level reads where he stands";
     EXPECT_NEAR(Mathf::DeltaAngle(Heading(), entry->GetPlayerSpawnRotation()), 0, 1e-3f);
     EXPECT_FALSE(player->IsDead());
     EXPECT_EQ(player->CurrentHealth, player->MaxHealth);
