@@ -5,10 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <vector>
 
+#include "bench/SoftwareGl.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/WindowedDriver.h"
 #include "engine/assets/SceneLoader.h"
@@ -24,38 +23,13 @@
 #include "tests/support/GameContent.h"
 
 using namespace engine;
+using tipsy::bench::Percentile;
+using tipsy::bench::SoftwareWindow;
+using tipsy::bench::TimedFrame;
 
 namespace {
 
 const char* const kSandbox = "scenes/sandbox.json";
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
-    return v[i];
-}
-
-// Mesa's software renderer without a display (unless the caller chose otherwise), 540x960.
-WindowedOptions SoftwareWindow(int quality) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    WindowedOptions options;
-    options.Window.Width = 540;
-    options.Window.Height = 960;
-    options.Window.Vsync = false;
-    options.VirtualClock = true;
-    options.QualityLevel = quality;
-    return options;
-}
-
-// Milliseconds of one frame, drawn and finished.
-double TimedFrame(WindowedDriver& driver) {
-    auto start = std::chrono::steady_clock::now();
-    driver.Frame();
-    driver.backend()->Finish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_SandboxFrameSoftwareGl(benchmark::State& state) {
     tipsy::test::UseGameContent();
