@@ -24,6 +24,7 @@
 
 using namespace engine;
 using tipsy::bench::Percentile;
+using tipsy::bench::ProcessCpuMs;
 using tipsy::bench::SoftwareWindow;
 using tipsy::bench::TimedFrame;
 
@@ -107,7 +108,7 @@ const EffectCase kEffects[] = {
 
 // One effect on a camera that only clears: the frame with the effect, the same frame without any effect
 // (the camera then draws straight to the screen), and their difference, the effect's own cost (an off-screen
-// picture and one full-screen pass).
+// picture and one full-screen pass), in wall time and in processor time of all the renderer's threads.
 void BM_ImageEffectSoftwareGl(benchmark::State& state) {
     const EffectCase& effect = kEffects[state.range(0)];
     WindowedDriver driver(SoftwareWindow(1));
@@ -120,21 +121,29 @@ void BM_ImageEffectSoftwareGl(benchmark::State& state) {
     GameObject* camera = scene.CreateGameObject("Camera");
     camera->AddComponent<Camera>();
     driver.Attach(scene);
-    std::vector<double> bare;
+    std::vector<double> bare, bareCpu;
     for (int i = 0; i < 210; ++i) {
+        const double cpu = ProcessCpuMs();
         double ms = TimedFrame(driver);
-        if (i >= 10) bare.push_back(ms);
+        if (i < 10) continue;
+        bare.push_back(ms);
+        bareCpu.push_back(ProcessCpuMs() - cpu);
     }
     effect.Add(camera);
     for (int i = 0; i < 10; ++i) driver.Frame();
     driver.backend()->Finish();
-    std::vector<double> with;
-    for (auto _ : state) with.push_back(TimedFrame(driver));
+    std::vector<double> with, withCpu;
+    for (auto _ : state) {
+        const double cpu = ProcessCpuMs();
+        with.push_back(TimedFrame(driver));
+        withCpu.push_back(ProcessCpuMs() - cpu);
+    }
     const double frame = Percentile(with, 0.5), baseline = Percentile(bare, 0.5);
     state.counters["frame_ms"] = frame;
     state.counters["no_effect_ms"] = baseline;
     state.counters["effect_ms"] = frame - baseline;
     state.counters["p95_ms"] = Percentile(with, 0.95);
+    state.counters["effect_cpu_ms"] = Percentile(withCpu, 0.5) - Percentile(bareCpu, 0.5);
     state.SetLabel(effect.Name);
     Scene::SetActive(nullptr);
 }

@@ -2,6 +2,8 @@
 // driver): the 540x960 window they open, one timed and finished frame, and percentiles of frame times.
 #pragma once
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -29,6 +31,14 @@ inline engine::WindowedOptions SoftwareWindow(int quality) {
     options.VirtualClock = true;
     options.QualityLevel = quality;
     return options;
+}
+
+// Processor milliseconds of the whole process so far, the renderer's drawing threads included: unlike the
+// wall time of a frame, it does not grow when other work on the machine takes turns on the cores.
+inline double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Milliseconds of one frame, drawn and finished.

@@ -24,6 +24,7 @@ public:
 
 protected:
     void SetProperties(Material& m) override;
+    bool AtRest() const override { return Cutoff <= 0 || CoverColor.a <= 0; }
 };
 
 }  // namespace engine

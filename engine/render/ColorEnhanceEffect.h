@@ -19,6 +19,7 @@ public:
 
 protected:
     void SetProperties(Material& m) override;
+    bool AtRest() const override { return Intensity == 0; }
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ public:
 
 protected:
     void SetProperties(Material& m) override;
+    bool AtRest() const override { return Fade == 0; }
 };
 
 class InvertColorsEffect : public ColorFilterEffect {

@@ -24,6 +24,7 @@ public:
 
 protected:
     void SetProperties(Material& m) override;
+    bool AtRest() const override { return Fade == 0; }
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
 
 protected:
     void SetProperties(Material& m) override;
+    bool AtRest() const override { return Distortion == 0; }
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Base of full-screen effects: a behaviour on a camera's object that receives the camera's picture every
 // rendered frame and writes the next picture, usually by Graphics::Blit through its material. Effects on
-// one camera run in the order of their components; disabled ones are skipped.
+// one camera run in the order of their components; disabled ones, and those that would not change the
+// picture this frame, are skipped.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,9 @@ public:
     // Called once per rendered frame (headless runs too, with pictures that hold no pixels). Must write
     // destination; the default copies source unchanged.
     virtual void OnRenderImage(RenderTexture& source, RenderTexture& destination);
+    // False when this frame's pass would leave the picture exactly as it is (a filter at zero strength, a
+    // wipe standing open); the renderer then leaves the effect out and saves a full-screen pass.
+    virtual bool ChangesPicture() const { return true; }
 
     // The enabled effects on an object, in component order.
     static std::vector<ImageEffect*> EnabledOn(const GameObject* object);

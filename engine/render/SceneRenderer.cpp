@@ -164,6 +164,7 @@ void SceneRenderer::Render() {
 
 void SceneRenderer::RenderCamera(Camera& camera, RenderTexture& screen) {
     std::vector<ImageEffect*> effects = ImageEffect::EnabledOn(camera.gameObject());
+    std::erase_if(effects, [](const ImageEffect* e) { return !e->ChangesPicture(); });
     if (renderBackend.IsNull()) {
         if (effects.empty()) return;
         RenderTexture& picture = renderBackend.GetTemporary(screen.width(), screen.height());

@@ -1,7 +1,8 @@
 // An image effect that draws the camera's picture through one shader. Its material is a private copy of the
 // one content gives (EffectMaterial), or one made from ShaderName; either is made on first use and dropped
-// when the effect is disabled. Every frame it advances its clock, sets "_TimeX" and "_ScreenResolution" and
-// the parameters its class adds, then draws. Without a usable shader it writes one error line and lets the
+// when the effect is disabled. Every frame it draws, it advances its clock, sets "_TimeX" and
+// "_ScreenResolution" and the parameters its class adds, then draws; at rest (parameters that leave the
+// picture as it is) it is not drawn at all. Without a usable shader it writes one error line and lets the
 // picture through unchanged, so the game goes on.
 #pragma once
 
@@ -24,6 +25,7 @@ public:
     static void Describe(FieldTable<ShaderImageEffect>& t);
     void OnRenderImage(RenderTexture& source, RenderTexture& destination) override;
     void OnDisable() override;
+    bool ChangesPicture() const override { return ShouldDraw() && !AtRest(); }
     // The material drawn with, null before the first frame, after a disable, or when no shader is usable.
     Material* effectMaterial() const { return material.get(); }
 
@@ -32,6 +34,8 @@ protected:
     virtual void SetProperties(Material& /*material*/) {}
     // False lets the picture through untouched for this frame.
     virtual bool ShouldDraw() const { return true; }
+    // True when the class's parameters make its shader return the picture unchanged.
+    virtual bool AtRest() const { return false; }
 
 private:
     Material* UsableMaterial();

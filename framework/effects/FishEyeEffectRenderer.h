@@ -18,6 +18,8 @@ public:
 
     static void Describe(engine::FieldTable<FishEyeEffectRenderer>& t);
     void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture& destination) override;
+    // With no distortion the pass is left out; a missing camera or material still gets its pass, to say so.
+    bool ChangesPicture() const override { return !(Camera && Material && Displacement == 0); }
 
 private:
     bool reported = false;

@@ -1,13 +1,17 @@
 // The image effects' parameters on the null backend: each field reaches its shader parameter under its exact
 // name every frame, the clock wraps past 100, a material given in content is copied (the shared one keeps its
-// values) and its values are where the effect starts, and the material goes when the effect is disabled.
+// values) and its values are where the effect starts, the material goes when the effect is disabled, and an
+// effect whose parameters leave the picture as it is gets no pass until they change it.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/render/CircleWipeEffect.h"
+#include "engine/render/ColorEnhanceEffect.h"
+#include "engine/render/ColorFilterEffects.h"
 #include "engine/render/DoubleVisionEffect.h"
+#include "engine/render/FishEyeLensEffect.h"
 #include "engine/render/MaterialJson.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/SceneRenderer.h"
@@ -90,6 +94,51 @@ TEST_F(ImageEffectParameters, AMaterialFromContentIsCopiedAndGivesTheStartingVal
     EXPECT_FLOAT_EQ(wipe->effectMaterial()->GetFloat("_NoiseScale"), 7) << "the effect's own field wins";
     EXPECT_FLOAT_EQ(shared->GetFloat("_Cutoff"), 0) << "the shared material is left alone";
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+struct RestCase {
+    const char* Name;
+    std::function<ShaderImageEffect*(GameObject*)> Add;
+    std::function<void(ShaderImageEffect*, float)> Set;  // the strength that leaves the picture alone is 0
+};
+
+// The effect E with the strength field, which may be declared on a base of E.
+template <class E, class Base>
+RestCase Rest(const char* name, float Base::*field) {
+    return {name, [](GameObject* go) -> ShaderImageEffect* { return go->AddComponent<E>(); },
+            [field](ShaderImageEffect* e, float v) { static_cast<E*>(e)->*field = v; }};
+}
+
+TEST_F(ImageEffectParameters, AnEffectAtRestGetsNoPassUntilItChangesThePicture) {
+    const RestCase cases[] = {
+        Rest<DoubleVisionEffect>("double vision", &DoubleVisionEffect::Fade),
+        Rest<InvertColorsEffect>("invert", &InvertColorsEffect::Fade),
+        Rest<DesaturateEffect>("grayscale", &DesaturateEffect::Fade),
+        Rest<FishEyeLensEffect>("fish-eye", &FishEyeLensEffect::Distortion),
+        Rest<CircleWipeEffect>("wipe", &CircleWipeEffect::Cutoff),
+        Rest<ColorEnhanceEffect>("colour enhancement", &ColorEnhanceEffect::Intensity),
+        {"wipe with a clear cover",
+         [](GameObject* go) -> ShaderImageEffect* {
+             auto* e = go->AddComponent<CircleWipeEffect>();
+             e->Cutoff = 0.5f;
+             return e;
+         },
+         [](ShaderImageEffect* e, float v) { static_cast<CircleWipeEffect*>(e)->CoverColor.a = v; }},
+    };
+    GameObject* cam = Camera();
+    for (const RestCase& c : cases) {
+        ShaderImageEffect* e = c.Add(cam);
+        c.Set(e, 0);
+        const float clock = e->TimeX;
+        Step(3);
+        EXPECT_EQ(e->effectMaterial(), nullptr) << c.Name << ": never drawn at rest";
+        EXPECT_FLOAT_EQ(e->TimeX, clock) << c.Name;
+        c.Set(e, 0.01f);
+        Step();
+        EXPECT_NE(e->effectMaterial(), nullptr) << c.Name << ": drawn once it changes the picture";
+        e->setEnabled(false);
+        scene.Destroy(e);
+    }
 }
 
 }  // namespace
