@@ -78,7 +78,7 @@ TEST_F(SandboxPlay, TheBumpedFigureFallsAndRestsOnTheFloor) {
     EXPECT_TRUE(hud->ClickSound->isPlaying());
 }
 
-TEST(SandboxPicture, CanvasOverTheSceneAndTheFallenFigure) {
+TEST(SandboxPlayPicture, CanvasOverTheSceneAndTheFallenFigure) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Time::Reset(true);
     tipsy::test::UseGameContent();
