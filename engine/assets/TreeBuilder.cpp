@@ -60,10 +60,6 @@ GameObject* TreeBuilder::BuildInstance(const Json& entry, Transform* parent) {
             ctx.Expected("a content path", ref);
             return nullptr;
         }
-        for (const char* forbidden : {"components", "children"}) {
-            if (entry.contains(forbidden))
-                ctx.Error(std::string("an instance of another template cannot add ") + forbidden);
-        }
         const std::string path = ref.get<std::string>();
         if (missing.count(path)) return nullptr;
         AssetDatabase::Errors errors;
@@ -83,7 +79,55 @@ GameObject* TreeBuilder::BuildInstance(const Json& entry, Transform* parent) {
         go->setName(name);
     }
     ApplyObjectKeys(go, entry);
+    ApplyOverrides(go, entry);
     return go;
+}
+
+// An instance's `components` change the fields of the copy's components of those types (or add the ones it
+// lacks), and its `children` reach into the copy by name: an entry naming an existing child (and no
+// template) changes that child the same way, any other entry adds a child.
+void TreeBuilder::ApplyOverrides(GameObject* go, const Json& entry) {
+    if (entry.contains("components")) {
+        PathScope p(ctx, "components");
+        const Json& list = entry["components"];
+        if (!list.is_array()) {
+            ctx.Expected("a list of components", list);
+        } else {
+            for (size_t i = 0; i < list.size(); ++i) {
+                PathScope pi(ctx, i);
+                BuildComponent(go, list[i], true);
+            }
+        }
+    }
+    if (!entry.contains("children")) return;
+    PathScope p(ctx, "children");
+    const Json& list = entry["children"];
+    if (!list.is_array()) return ctx.Expected("a list of objects", list);
+    for (size_t i = 0; i < list.size(); ++i) {
+        PathScope pi(ctx, i);
+        const Json& child = list[i];
+        GameObject* existing = nullptr;
+        if (child.is_object() && !child.contains("template") && child.contains("name") &&
+            child["name"].is_string()) {
+            for (Transform* t : go->transform()->Children())
+                if (t->gameObject()->name() == child["name"].get<std::string>()) {
+                    existing = t->gameObject();
+                    break;
+                }
+        }
+        if (!existing) {
+            Build(child, go->transform());
+            continue;
+        }
+        for (auto it = child.begin(); it != child.end(); ++it) {
+            if (!IsObjectKey(it.key())) {
+                PathScope pk(ctx, it.key());
+                ctx.Error("unknown key of an object");
+            }
+        }
+        ApplyObjectKeys(existing, child);
+        ApplyOverrides(existing, child);
+    }
 }
 
 void TreeBuilder::ApplyObjectKeys(GameObject* go, const Json& entry) {
@@ -137,36 +181,47 @@ void TreeBuilder::BuildComponents(GameObject* go, const Json& list) {
     if (!list.is_array()) return ctx.Expected("a list of components", list);
     for (size_t i = 0; i < list.size(); ++i) {
         PathScope p(ctx, i);
-        const Json& c = list[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-            ctx.Expected("a component {\"type\": name, fields...}", c);
-            continue;
-        }
-        std::string typeName = c["type"].get<std::string>();
-        const ComponentType* type = ComponentRegistry::Find(typeName);
-        if (!type || type->IsTransform) {
-            PathScope pt(ctx, "type");
-            ctx.Error("unknown component \"" + typeName + "\"");
-            continue;
-        }
-        if (!type->Create) {
-            PathScope pt(ctx, "type");
-            ctx.Error("component \"" + typeName + "\" is abstract and cannot be created");
-            continue;
-        }
-        Component* comp = go->AddComponent(*type);
-        if (!comp) continue;
-        if (c.contains("enabled")) {
-            PathScope pe(ctx, "enabled");
-            bool enabled = true;
-            FieldCodec<bool>::Load(enabled, c["enabled"], ctx);
-            if (comp->IsBehaviour())
-                static_cast<Behaviour*>(comp)->setEnabled(enabled);
-            else
-                ctx.Error(typeName + " has no enabled flag");
-        }
-        LoadFields(*type->Fields, comp, c, ctx, typeName.c_str(), {"type", "enabled"});
+        BuildComponent(go, list[i], false);
     }
+}
+
+void TreeBuilder::BuildComponent(GameObject* go, const Json& c, bool reuseExisting) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        ctx.Expected("a component {\"type\": name, fields...}", c);
+        return;
+    }
+    std::string typeName = c["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::Find(typeName);
+    if (!type || type->IsTransform) {
+        PathScope pt(ctx, "type");
+        ctx.Error("unknown component \"" + typeName + "\"");
+        return;
+    }
+    Component* comp = nullptr;
+    if (reuseExisting) {
+        for (auto& existing : go->Components())
+            if (&existing->type() == type) {
+                comp = existing.get();
+                break;
+            }
+    }
+    if (!comp && !type->Create) {
+        PathScope pt(ctx, "type");
+        ctx.Error("component \"" + typeName + "\" is abstract and cannot be created");
+        return;
+    }
+    if (!comp) comp = go->AddComponent(*type);
+    if (!comp) return;
+    if (c.contains("enabled")) {
+        PathScope pe(ctx, "enabled");
+        bool enabled = true;
+        FieldCodec<bool>::Load(enabled, c["enabled"], ctx);
+        if (comp->IsBehaviour())
+            static_cast<Behaviour*>(comp)->setEnabled(enabled);
+        else
+            ctx.Error(typeName + " has no enabled flag");
+    }
+    LoadFields(*type->Fields, comp, c, ctx, typeName.c_str(), {"type", "enabled"});
 }
 
 void TreeBuilder::BuildChildren(GameObject* go, const Json& list) {

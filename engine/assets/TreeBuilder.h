@@ -24,7 +24,10 @@ public:
 private:
     GameObject* BuildInstance(const Json& entry, Transform* parent);
     void ApplyObjectKeys(GameObject* go, const Json& entry);
+    void ApplyOverrides(GameObject* go, const Json& entry);
     void BuildComponents(GameObject* go, const Json& list);
+    // With reuseExisting, the object's first component of that type takes the fields if it has one.
+    void BuildComponent(GameObject* go, const Json& entry, bool reuseExisting);
     void BuildChildren(GameObject* go, const Json& list);
 
     Scene& scene;

@@ -223,6 +223,15 @@ void ParsePart(const Json& s, LoadContext& ctx, MeshFileData& out) {
 
 }  // namespace
 
+std::string MeshFileData::ToText() const {
+    const Json j = ToJson();
+    std::string out = "{\n";
+    size_t n = 0;
+    for (auto it = j.begin(); it != j.end(); ++it, ++n)
+        out += "  " + Json(it.key()).dump() + ": " + it.value().dump() + (n + 1 < j.size() ? ",\n" : "\n");
+    return out + "}\n";
+}
+
 Json MeshFileData::ToJson() const {
     Json j = Json::object();
     j["name"] = Name;

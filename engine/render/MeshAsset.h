@@ -30,6 +30,9 @@ struct MeshFileData {
     // The file's JSON: numbers rounded (positions to 0.1 mm, weights to 0.001) and written in the same
     // order every time, so a tool that runs again writes the same bytes.
     Json ToJson() const;
+    // ToJson as the file's text: one key per line with each value on one line, so the files stay small and
+    // a change shows as the keys it touched.
+    std::string ToText() const;
     // Strict reading: every problem goes to ctx as "file: /json/path: message"; false when there was any.
     static bool Parse(const Json& j, LoadContext& ctx, MeshFileData& out);
     // Every face gets its own corners and normal (the low-poly look), carrying its colour and weights.

@@ -25,15 +25,6 @@ std::string Slug(const std::string& name) {
     return s;
 }
 
-// One key per line, each value on one line: the files stay small, and a change shows as the keys it touched.
-std::string MeshText(const Json& j) {
-    std::string out = "{\n";
-    size_t n = 0;
-    for (auto it = j.begin(); it != j.end(); ++it, ++n)
-        out += "  " + Json(it.key()).dump() + ": " + it.value().dump() + (n + 1 < j.size() ? ",\n" : "\n");
-    return out + "}\n";
-}
-
 class Writer {
 public:
     explicit Writer(fs::path content) : root(std::move(content)) {}
@@ -50,7 +41,7 @@ public:
     bool Json(const std::string& path, const engine::Json& j) { return Text(path, j.dump(2) + "\n"); }
     // Writes the mesh and returns its path; its triangles go into the report.
     std::string Mesh(const std::string& path, const MeshFileData& mesh) {
-        Text(path, MeshText(mesh.ToJson()));
+        Text(path, mesh.ToText());
         size_t triangles = 0;
         for (const auto& p : mesh.SubMeshes) triangles += p.Triangles.size() / 3;
         counts[path] = static_cast<int>(triangles);

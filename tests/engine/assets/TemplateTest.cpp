@@ -190,6 +190,49 @@ TEST_F(TemplateTest, NestedTemplatesAndAssetReferences) {
     EXPECT_EQ(holder->Spawn.get(), Template::Load("props/crate.json").get());  // cached once
 }
 
+// An instance may change its copy: fields of the copy's components, inner objects reached by name, and
+// components and children it adds; other instances of the same template stay as the template says.
+TEST_F(TemplateTest, AnInstanceChangesAndAddsToItsCopy) {
+    Write("props/crate.json", R"({"name": "Crate", "components": [{"type": "Holder", "Count": 2, "Label": "crate"}],
+        "children": [{"name": "Lid", "components": [{"type": "Holder", "Count": 5}]}]})");
+    Write("yard.json", R"({"name": "Yard", "children": [
+        {"template": "props/crate.json", "name": "Box",
+         "components": [{"type": "Holder", "Count": 3, "Target": {"ref": "Box/Lid/Knob"}}, {"type": "Shelf"}],
+         "children": [{"name": "Lid", "active": false, "components": [{"type": "Holder", "Label": "lid"}],
+                       "children": [{"name": "Knob", "position": [0, 1, 0]}]},
+                      {"name": "Sticker"}]},
+        {"template": "props/crate.json", "name": "Plain"}]})");
+    auto yard = Template::Load("yard.json");
+    ASSERT_TRUE(yard);
+    GameObject* go = yard->Instantiate(scene);
+    GameObject* box = go->transform()->Find("Box")->gameObject();
+    ASSERT_EQ(box->GetComponents<demo::Holder>().size(), 1u);
+    auto* holder = box->GetComponent<demo::Holder>();
+    EXPECT_EQ(holder->Count, 3);
+    EXPECT_EQ(holder->Label, "crate");  // a field the instance leaves alone keeps the template's value
+    EXPECT_NE(box->GetComponent<demo::Shelf>(), nullptr);
+    GameObject* lid = box->transform()->Find("Lid")->gameObject();
+    EXPECT_FALSE(lid->activeSelf());
+    EXPECT_EQ(lid->GetComponent<demo::Holder>()->Count, 5);
+    EXPECT_EQ(lid->GetComponent<demo::Holder>()->Label, "lid");
+    ASSERT_NE(lid->transform()->Find("Knob"), nullptr);
+    EXPECT_EQ(holder->Target.get(), lid->transform()->Find("Knob")->gameObject());
+    EXPECT_EQ(box->transform()->childCount(), 2);  // Lid changed, Sticker added
+
+    GameObject* plain = go->transform()->Find("Plain")->gameObject();
+    EXPECT_EQ(plain->GetComponent<demo::Holder>()->Count, 2);
+    EXPECT_TRUE(plain->transform()->Find("Lid")->gameObject()->activeSelf());
+    EXPECT_EQ(plain->transform()->Find("Lid/Knob"), nullptr);
+    EXPECT_EQ(plain->GetComponent<demo::Shelf>(), nullptr);
+
+    std::vector<std::string> errors;
+    EXPECT_FALSE(FromText(R"({"children": [{"template": "props/crate.json",
+        "children": [{"name": "Lid", "colour": 3, "components": [{"type": "Holder", "Cnt": 1}]}]}]})", errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "t.json: /children/0/children/0/colour: unknown key of an object");
+    EXPECT_NE(errors[1].find("/children/0/children/0/components/0"), std::string::npos) << errors[1];
+}
+
 TEST_F(TemplateTest, SceneFilesResolveReferencesAcrossRoots) {
     Write("scenes/s.json", R"({"name": "S", "objects": [
         {"name": "Player", "components": [{"type": "Holder", "Target": {"ref": "Camera/Rig"}}]},
