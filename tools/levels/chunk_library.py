@@ -243,9 +243,23 @@ def finish_mark(side):
     return mark
 
 
+# Who stands on the passers-by's spots, taken in turn in the order the chunks list their spots: a look of
+# content/characters/passers-by (written by tipsy-npcs), the idle it plays and the greeting it gives when
+# the player comes onto its chunk (empty: it takes no notice).
+CAST = [("old-sailor", "Idle", "Wave"), ("artist", "IdleLookAround", ""), ("beach-boy", "IdleHandsOnHips", "Turn"),
+        ("grandma", "Idle", "Wave"), ("student", "IdleLookAround", "Turn"), ("surfer", "IdleHandsOnHips", ""),
+        ("beach-boy", "Idle", "Wave")]
+cast_taken = [0]
+
+
 def npc_spot(name, x, z, heading=0):
-    """Where a passer-by will stand (the characters come later); its forward is the way he faces."""
-    return obj(name, position=(x, FLOOR_TOP, z), rotation=(0, heading, 0))
+    """A passer-by standing on the floor at (x, z), facing its forward; the spot's name becomes NPC…."""
+    look, idle, greeting = CAST[cast_taken[0] % len(CAST)]
+    cast_taken[0] += 1
+    o = instance("characters/passers-by/%s.json" % look, name.replace("NPCSpot", "NPC"), (x, FLOOR_TOP, z),
+                 (0, heading, 0))
+    o["components"] = [{"type": "NPC", "AnimationName": idle, "PlayerEnterAnimationTrigger": greeting}]
+    return o
 
 
 # ---- props (templates under content/props/) -----------------------------------------------------------
