@@ -666,8 +666,11 @@ def write_viewer_scene():
         {"type": "PostProcessLayer"},
         {"type": "TweenAnimation", "AnimationType": "ShakeRotation", "EndValue": [1.6, 1.6, 0.8], "Duration": 0.35,
          "Vibrato": 24, "Autoplay": False},
-        {"type": "CameraController", "FollowTarget": {"ref": "Walker"}, "FollowSmoothRotation": 40,
-         "FollowLookAtForwardDistance": 3, "DeathColorInvertEffect": {"ref": "Camera"},
+        {"type": "CameraController", "FollowTarget": {"ref": "Walker"}, "FollowSmoothRotation": 30,
+         "FollowLookAtForwardDistance": 3,
+         # The customization screen: close in front of the player, who turns to face the camera.
+         "CustomizationFollowParams": {"CameraFollowPositionOffset": [0, 3, -9], "CameraFollowRotation": [12, 0, 0]},
+         "DeathColorInvertEffect": {"ref": "Camera"},
          "DeathGrayscaleEffect": {"ref": "Camera"},
          "DeathGrayscaleBlinkInfo": {"Color": "#FFFFFF", "InTime": 0.1, "OutTime": 0.35, "MaxAlpha": 0.8,
                                      "FadedTime": 0.05},
