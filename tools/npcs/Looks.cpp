@@ -41,7 +41,15 @@ void CollectPaths(const Json& entry, const std::string& path, const std::functio
     }
 }
 
-// The override entry for the object at `path` inside an instance entry, made on first use.
+const Json* FirstComponent(const Json* entry, const std::string& type) {
+    if (!entry || !entry->contains("components")) return nullptr;
+    for (const Json& c : (*entry)["components"])
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
 Json& Reach(Json& entry, const std::string& path) {
     Json* at = &entry;
     size_t start = 0;
@@ -62,15 +70,6 @@ Json& Reach(Json& entry, const std::string& path) {
     }
     return *at;
 }
-
-const Json* FirstComponent(const Json* entry, const std::string& type) {
-    if (!entry || !entry->contains("components")) return nullptr;
-    for (const Json& c : (*entry)["components"])
-        if (c.value("type", "") == type) return &c;
-    return nullptr;
-}
-
-}  // namespace
 
 std::string Slug(const std::string& name) {
     std::string s;
@@ -101,6 +100,10 @@ bool ReadLooks(const Json& catalogue, const Json& maleBody, const Json& femaleBo
         for (const auto& [part, garment] : p["clothes"].items()) {
             if (garment.is_null()) continue;
             clothes.push_back(garment.value("mesh", ""));
+            if (part == "Accessory") {
+                look.Accessory = clothes.back();
+                look.AccessoryName = garment.value("name", "");
+            }
             for (const Json& h : garment["hideParts"]) hidden.push_back(h.get<std::string>());
         }
         for (const Json& part : model["characterParts"]) {
@@ -120,6 +123,32 @@ bool ReadLooks(const Json& catalogue, const Json& maleBody, const Json& femaleBo
         looks.push_back(std::move(look));
     }
     return true;
+}
+
+bool BoundToBoneOnly(const MeshFileData& mesh, const std::string& bone) {
+    const auto it = std::find(mesh.Bones.begin(), mesh.Bones.end(), bone);
+    if (it == mesh.Bones.end() || mesh.Weights.empty()) return false;
+    const int index = static_cast<int>(it - mesh.Bones.begin());
+    return std::all_of(mesh.Weights.begin(), mesh.Weights.end(), [index](const engine::BoneWeight& w) {
+        float on = 0;
+        for (int k = 0; k < 4; ++k)
+            if (w.BoneIndex[k] == index) on += w.Weight[k];
+        return on > 0.999f;
+    });
+}
+
+MeshFileData InBoneSpace(const MeshFileData& mesh, const std::string& bone, const std::string& name) {
+    MeshFileData out = mesh;
+    out.Name = name;
+    const auto it = std::find(mesh.Bones.begin(), mesh.Bones.end(), bone);
+    const engine::Matrix4x4 toBone = it == mesh.Bones.end()
+                                         ? engine::Matrix4x4::identity()
+                                         : mesh.BindPoses[static_cast<size_t>(it - mesh.Bones.begin())];
+    for (auto& v : out.Vertices) v = toBone.MultiplyPoint3x4(v);
+    out.Bones.clear();
+    out.BindPoses.clear();
+    out.Weights.clear();
+    return out;
 }
 
 bool MergeSkinned(const std::vector<MeshFileData>& parts, const std::string& name, MeshFileData& out,
@@ -173,16 +202,19 @@ bool MergeSkinned(const std::vector<MeshFileData>& parts, const std::string& nam
     return true;
 }
 
+std::string MaskPath(const Json& body) {
+    std::vector<std::string> heads;
+    CollectPaths(body, "", [](const Json& o) { return o.value("name", "") == "Head"; }, heads);
+    for (const std::string& p : heads)
+        if (p.rfind("Skeleton/", 0) == 0) return p + "/Mask";
+    return "Skeleton/Mask";
+}
+
 Json PasserByBody(const std::string& gender, const Json& body) {
     const std::string source = gender == "Male" ? "characters/male.json" : "characters/female.json";
     Json entry{{"template", source}, {"name", "Passer-by"}, {"layer", "NPC"}};
 
-    std::vector<std::string> headPaths;
-    CollectPaths(body, "", [](const Json& o) { return o.value("name", "") == "Head"; }, headPaths);
-    std::vector<std::string> skeletonHeads;
-    for (const std::string& p : headPaths)
-        if (p.rfind("Skeleton/", 0) == 0) skeletonHeads.push_back(p);
-    const std::string maskPath = (skeletonHeads.empty() ? std::string("Skeleton") : skeletonHeads.front()) + "/Mask";
+    const std::string maskPath = MaskPath(body);
 
     entry["components"] = Json::array({
         Json{{"type", "Animator"}, {"Controller", "animations/npc.controller.json"}},

@@ -17,6 +17,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshAsset.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/NPC.h"
 #include "game/characters/NPCCustomization.h"
@@ -54,19 +56,35 @@ bool ReadContent(const std::string& path, Json& out) {
     return false;
 }
 
+// The file must not depend on how the compiler rounded the sums that made a box.
+Vector3 Millimetres(Vector3 v) {
+    return Vector3(std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000, std::round(v.z * 1000) / 1000);
+}
+
 // The box round the mesh at rest in its first bone's space, with room for the arms and head to move.
 Bounds RestBounds(const MeshFileData& mesh) {
     const Matrix4x4 toBone = mesh.BindPoses.empty() ? Matrix4x4::identity() : mesh.BindPoses.front();
     Bounds box(toBone.MultiplyPoint3x4(mesh.Vertices.front()), Vector3::zero());
     for (const Vector3& v : mesh.Vertices) box.Encapsulate(toBone.MultiplyPoint3x4(v));
     box.Expand(0.5f);
-    // Millimetres: the file must not depend on how the compiler rounded the sums.
-    auto mm = [](Vector3 v) {
-        return Vector3(std::round(v.x * 1000) / 1000, std::round(v.y * 1000) / 1000, std::round(v.z * 1000) / 1000);
-    };
-    box.center = mm(box.center);
-    box.extents = mm(box.extents);
+    box.center = Millimetres(box.center);
+    box.extents = Millimetres(box.extents);
     return box;
+}
+
+// A face mask of the library's masks set, written once however many looks wear it.
+MeshPtr AddMask(NPCCustomizationLibrary& library, const fs::path& content, const MeshFileData& data) {
+    const std::string path = kFolder + "meshes/mask-" + Slug(data.Name) + ".mesh.json";
+    for (const auto& m : library.MasksSet.Models)
+        if (m.Mesh->Source == Json(path)) return m.Mesh;
+    Write(content, path, data.ToText());
+    MeshPtr mesh = data.Build();
+    mesh->Source = path;
+    Bounds box = mesh->bounds();
+    box.center = Millimetres(box.center);
+    box.extents = Millimetres(box.extents);
+    library.MasksSet.Models.push_back({data.Name, mesh, box});
+    return mesh;
 }
 
 // The fields a look changes on a component, in its file form.
@@ -123,6 +141,7 @@ int main(int argc, char** argv) {
     }
 
     std::map<std::string, int> triangles;
+    std::map<std::string, MeshPtr> masks;  // by look
     for (const LookSource& look : looks) {
         std::vector<MeshFileData> parts;
         for (const std::string& path : look.Meshes) {
@@ -134,7 +153,10 @@ int main(int argc, char** argv) {
                 for (auto& e : ctx.Errors()) Fail(e);
                 continue;
             }
-            parts.push_back(std::move(part));
+            if (path == look.Accessory && BoundToBoneOnly(part, "Head"))
+                masks[look.Name] = AddMask(*library, content, InBoneSpace(part, "Head", look.Gender + " " + look.AccessoryName));
+            else
+                parts.push_back(std::move(part));
         }
         MeshFileData merged;
         if (parts.empty() || !MergeSkinned(parts, "Passer-by " + look.Name, merged, error)) {
@@ -167,9 +189,13 @@ int main(int argc, char** argv) {
         if (!model) continue;  // its mesh failed above
         GameObject* npc = scene.CreateGameObject("Dressing " + look.Name);
         GameObject* body = scene.CreateGameObject("Body", scene.CreateGameObject("Model", npc->transform())->transform());
+        GameObject* maskObject = scene.CreateGameObject("Mask", npc->transform());
+        maskObject->AddComponent<MeshFilter>();
         auto* customization = npc->AddComponent<NPCCustomization>();
         customization->NPCRenderer = body->AddComponent<SkinnedMeshRenderer>();
-        customization->ApplyCustomization(*model, set, set->MaterialVariants[look.Dark ? 1 : 0], nullptr);
+        customization->MaskRenderer = maskObject->AddComponent<MeshRenderer>();
+        const MeshPtr mask = masks.count(look.Name) ? masks[look.Name] : nullptr;
+        customization->ApplyCustomization(*model, set, set->MaterialVariants[look.Dark ? 1 : 0], mask);
         const Json renderer = Picked(*customization->NPCRenderer, npc, {"Mesh", "Materials", "LocalBounds"});
         Json entry{{"template", kFolder + "npc-" + Slug(look.Gender) + ".json"},
                    {"name", look.Name},
@@ -178,6 +204,11 @@ int main(int argc, char** argv) {
                    {"children", Json::array({Json{{"name", "Model"},
                                                   {"children", Json::array({Json{{"name", "Body"},
                                                                                  {"components", Json::array({renderer})}}})}}})}};
+        if (mask) {
+            Json& inner = Reach(entry, MaskPath(look.Gender == "Male" ? maleBody : femaleBody));
+            inner["active"] = maskObject->activeSelf();
+            inner["components"] = Json::array({Picked(*maskObject->GetComponent<MeshFilter>(), npc, {"Mesh"})});
+        }
         // The body keeps its paint slot for eyes, hair and clothes; only the skin is the look's.
         Json& materials = entry["children"][0]["children"][0]["components"][0]["Materials"];
         if (materials.size() == 1) materials.push_back("characters/materials/paint.json");

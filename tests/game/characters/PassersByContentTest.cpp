@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/characters/CharacterRagdoll.h"
 #include "game/characters/NPC.h"
@@ -23,9 +24,16 @@ using engine::AssetDatabase;
 using engine::GameObject;
 using engine::Template;
 
-constexpr const char* kLooks[][3] = {
-    {"old-sailor", "Male", "skin-light"}, {"beach-boy", "Male", "skin-dark"}, {"student", "Male", "skin-light"},
-    {"grandma", "Female", "skin-light"}, {"surfer", "Female", "skin-dark"},  {"artist", "Female", "skin-light"},
+struct Look {
+    const char* slug;
+    const char* gender;
+    const char* skin;
+    const char* mask;  // the model of the masks set it wears, or null
+};
+constexpr Look kLooks[] = {
+    {"old-sailor", "Male", "skin-light", nullptr},         {"beach-boy", "Male", "skin-dark", "Male Sunglasses"},
+    {"student", "Male", "skin-light", nullptr},            {"grandma", "Female", "skin-light", nullptr},
+    {"surfer", "Female", "skin-dark", "Female Headphones"}, {"artist", "Female", "skin-light", nullptr},
 };
 
 class PassersByContentTest : public tipsy::test::SceneTest {
@@ -51,7 +59,7 @@ TEST_F(PassersByContentTest, EveryLookOfTheLibraryIsWornByItsTemplate) {
     GameObject* libraryObject = libraryTemplate->Instantiate(scene);
     auto* library = libraryObject->GetComponent<NPCCustomizationLibrary>();
     ASSERT_NE(library, nullptr);
-    for (const auto& [slug, gender, skin] : kLooks) {
+    for (const auto& [slug, gender, skin, mask] : kLooks) {
         SCOPED_TRACE(slug);
         GameObject* npc = Spawn(std::string("characters/passers-by/") + slug + ".json");
         ASSERT_NE(npc, nullptr);
@@ -80,7 +88,17 @@ TEST_F(PassersByContentTest, EveryLookOfTheLibraryIsWornByItsTemplate) {
         // The body renderer is the only one drawing: the player's parts, clothes anchors and sensors are off.
         EXPECT_EQ(npc->GetComponentsInChildren<engine::SkinnedMeshRenderer>().size(), 1u);
         ASSERT_NE(look->MaskRenderer.get(), nullptr);
-        EXPECT_FALSE(look->MaskRenderer->gameObject()->activeSelf());
+        EXPECT_EQ(look->MaskRenderer->gameObject()->activeSelf(), mask != nullptr);
+        if (mask) {
+            const NPCCustomizationModel* worn = nullptr;
+            for (const auto& m : library->MasksSet.Models)
+                if (m.Name == mask) worn = &m;
+            ASSERT_NE(worn, nullptr) << mask;
+            EXPECT_EQ(look->CurrentMaskMesh, worn->Mesh);
+            EXPECT_EQ(look->MaskRenderer->GetComponent<engine::MeshFilter>()->sharedMesh(), worn->Mesh);
+        } else {
+            EXPECT_EQ(look->CurrentMaskMesh, nullptr);
+        }
         EXPECT_EQ(npc->transform()->Find("TriggerCapsule")->gameObject()->activeSelf(), false);
     }
 }
