@@ -27,8 +27,24 @@ public:
     virtual float GetCustomSmoothFOV() const = 0;       // seconds
 };
 
+// Answers the provider's questions from fields of the same meaning on Self; Self adds the origin.
+template <class Self>
+class FollowParamsFields : public ICameraFollowParamsProvider {
+public:
+    engine::Vector3 GetCameraFollowPositionOffset() const override { return self().CameraFollowPositionOffset; }
+    engine::Vector3 GetCameraFollowRotation() const override { return self().CameraFollowRotation; }
+    float GetCameraFollowFOV() const override { return self().CameraFollowFOV; }
+    bool GetUseCameraY() const override { return self().UseCameraY; }
+    float GetCustomSmoothPosition() const override { return self().CustomSmoothPosition; }
+    float GetCustomSmoothRotation() const override { return self().CustomSmoothRotation; }
+    float GetCustomSmoothFOV() const override { return self().CustomSmoothFOV; }
+
+private:
+    const Self& self() const { return static_cast<const Self&>(*this); }
+};
+
 // The plain record the controller holds.
-class CameraFollowGenericParams : public ICameraFollowParamsProvider {
+class CameraFollowGenericParams : public FollowParamsFields<CameraFollowGenericParams> {
 public:
     engine::Vector3 CameraFollowPositionOffset;
     engine::Vector3 CameraFollowRotation;
@@ -53,17 +69,10 @@ public:
     static void Describe(engine::FieldTable<CameraFollowGenericParams>& t);
 
     engine::Transform* GetCameraCustomFollowOrigin() const override { return CustomFollowOrigin.get(); }
-    engine::Vector3 GetCameraFollowPositionOffset() const override { return CameraFollowPositionOffset; }
-    engine::Vector3 GetCameraFollowRotation() const override { return CameraFollowRotation; }
-    float GetCameraFollowFOV() const override { return CameraFollowFOV; }
-    bool GetUseCameraY() const override { return UseCameraY; }
-    float GetCustomSmoothPosition() const override { return CustomSmoothPosition; }
-    float GetCustomSmoothRotation() const override { return CustomSmoothRotation; }
-    float GetCustomSmoothFOV() const override { return CustomSmoothFOV; }
 };
 
 // Carried by a followed object that wants the camera placed its own way.
-class CameraFollowParams : public engine::Behaviour, public ICameraFollowParamsProvider {
+class CameraFollowParams : public engine::Behaviour, public FollowParamsFields<CameraFollowParams> {
 public:
     engine::Vector3 CameraFollowPositionOffset;
     engine::Vector3 CameraFollowRotation;
@@ -77,13 +86,6 @@ public:
     static void Describe(engine::FieldTable<CameraFollowParams>& t);
 
     engine::Transform* GetCameraCustomFollowOrigin() const override { return CameraCustomFollowOrigin.get(); }
-    engine::Vector3 GetCameraFollowPositionOffset() const override { return CameraFollowPositionOffset; }
-    engine::Vector3 GetCameraFollowRotation() const override { return CameraFollowRotation; }
-    float GetCameraFollowFOV() const override { return CameraFollowFOV; }
-    bool GetUseCameraY() const override { return UseCameraY; }
-    float GetCustomSmoothPosition() const override { return CustomSmoothPosition; }
-    float GetCustomSmoothRotation() const override { return CustomSmoothRotation; }
-    float GetCustomSmoothFOV() const override { return CustomSmoothFOV; }
 };
 
 }  // namespace Classes::Impl::Cameras
