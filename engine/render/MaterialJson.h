@@ -3,7 +3,7 @@
 //   {"shader": "Standard", "color": "#E9C46A", "renderQueue": 2000, "floats": {"_Cutoff": 0.5},
 //    "ints": {"_ZWrite": 1}, "colors": {"_EmissionColor": "#000000"}, "vectors": {"_Wave": [1, 0, 0, 0]},
 //    "textures": {"_MainTex": "White"}, "keywords": ["_ALPHATEST_ON"]}
-// A texture is a built-in name ("White", "Disc", "Ring") or a picture's content path.
+// A texture is a built-in name ("White", "Disc", "Ring", or an icon: "Star", "Heart", "Check", "Cross", "Gear") or a picture's content path.
 #pragma once
 
 #include "engine/core/FieldTable.h"
@@ -28,7 +28,7 @@ struct FieldCodec<MaterialPtr> {
     static void Copy(const MaterialPtr& s, MaterialPtr& d, CloneContext&) { d = s; }
 };
 
-// A texture field: a built-in texture name ("White", "Disc", "Ring"), a picture's content path, or null.
+// A texture field: a built-in texture name ("White", "Disc", "Ring", or an icon: "Star", "Heart", "Check", "Cross", "Gear"), a picture's content path, or null.
 template <>
 struct FieldCodec<TexturePtr> {
     static constexpr FieldKind Kind = FieldKind::Asset;

@@ -101,7 +101,7 @@ std::shared_ptr<Texture2D> Texture2D::Builtin(const std::string& name) {
     if (name == "White") return White();
     if (name == "Disc") return Disc();
     if (name == "Ring") return Ring();
-    return nullptr;
+    return Icon(name);
 }
 
 }  // namespace engine

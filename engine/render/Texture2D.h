@@ -44,7 +44,9 @@ public:
     static std::shared_ptr<Texture2D> Disc();
     // A white disc outline (a ring), for the joystick's base.
     static std::shared_ptr<Texture2D> Ring();
-    // One of the built-in textures by name ("White", "Disc", "Ring"); null for any other name.
+    // A white icon for the UI: "Star", "Heart", "Check", "Cross" or "Gear"; null for any other name.
+    static std::shared_ptr<Texture2D> Icon(const std::string& name);
+    // One of the built-in textures by name ("White", "Disc", "Ring" or an icon's); null for any other name.
     static std::shared_ptr<Texture2D> Builtin(const std::string& name);
 
 private:
