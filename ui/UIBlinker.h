@@ -1,0 +1,54 @@
+// A full-screen colour overlay that fades in and out: the flashes and screen transitions of the camera and
+// the screens. A blink (in, hold, out) is one sequence that a later blink or fade cancels before it finishes,
+// callbacks and all; a plain fade is not kept and runs to its end whatever starts after it.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "framework/flow/SingletonBehaviour.h"
+#include "ui/UIScreen.h"
+
+namespace engine {
+class Image;
+}
+
+namespace Classes::UI {
+
+class UIBlinker : public Core::SingletonBehaviour<UIBlinker> {
+public:
+    class BlinkInfo {
+    public:
+        engine::Color Color = engine::Color::white();  // its alpha is replaced during the blink
+        float InTime = 0.1f;                           // seconds
+        engine::Ease InEase = engine::Ease::Linear;
+        float OutTime = 0.1f;  // seconds
+        engine::Ease OutEase = engine::Ease::Linear;
+        float MaxAlpha = 1;
+        float FadedTime = 0;  // seconds at MaxAlpha between the two fades
+
+        static void Describe(engine::FieldTable<BlinkInfo>& t);
+    };
+
+    static void Describe(engine::FieldTable<UIBlinker>& t);
+    void Awake() override;
+
+    const engine::Sequence& CurrentBlinkSequence() const { return currentBlinkSequence; }
+    bool IsCurrentlyBlinking() const { return static_cast<bool>(currentBlinkSequence); }
+    engine::Image* image() const { return overlay.get(); }
+
+    void Fade(float time, float from, float to, engine::Ease ease, engine::Color colour, Callback onComplete);
+    void FadeIn(float time, engine::Ease ease, engine::Color colour, Callback onCompleted);
+    void FadeOut(float time, engine::Ease ease, engine::Color colour, Callback onCompleted);
+    // inCompleted runs at the peak, outCompleted when the overlay has gone again.
+    void StartBlink(const BlinkInfo& info, Callback inCompleted, Callback outCompleted);
+
+private:
+    engine::Tween AlphaTo(float alpha, float time, engine::Ease ease);
+
+    engine::Ref<engine::Image> overlay;
+    engine::Sequence currentBlinkSequence;
+};
+
+}  // namespace Classes::UI
