@@ -1,6 +1,7 @@
 // Remote tuning: one update pass (what each provider update triggers) over 50 registered containers, each
 // with ten remote variables, served by the real providers: half the keys by the service's cached answer, the
-// rest by the analytics texts.
+// rest by the analytics texts. Then a large answer with many keys, as the service takes it in at start-up
+// (from its cache) and on the main thread when a fetch delivers it, and refuses one over its key limit.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,12 +10,16 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/RemoteConfigService.h"
 #include "framework/config/AnalyticsRemoteConfigProvider.h"
 #include "framework/config/ServiceRemoteConfigProvider.h"
 #include "framework/config/XConfig.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
@@ -74,6 +79,109 @@ void BM_RemoteConfigApply50Containers(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RemoteConfigApply50Containers)->Unit(benchmark::kMicrosecond);
+
+std::string ManyKeysAnswer(std::int64_t keys) {
+    std::string text = "{";
+    for (std::int64_t i = 0; i < keys; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i % 1000) + ".5";
+    return text + "}";
+}
+
+std::filesystem::path BenchDirectory() {
+    auto dir = std::filesystem::temp_directory_path() / ("tipsy-bench-answer-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// The key limit is raised to the answer's size, to show how the cost grows with it.
+engine::RemoteConfigService::Options LargeAnswerOptions(const std::filesystem::path& dir, std::int64_t keys) {
+    engine::RemoteConfigService::Options options;
+    options.CacheFile = dir / "answer.json";
+    options.MaxKeys = static_cast<std::size_t>(keys);
+    options.Http.Timeout = std::chrono::minutes(5);
+    return options;
+}
+
+// A start with a large cached answer: read, parsed and merged over the (empty) defaults.
+void BM_RemoteConfigStartFromLargeCachedAnswer(benchmark::State& state) {
+    auto dir = BenchDirectory();
+    auto options = LargeAnswerOptions(dir, state.range(0));
+    std::ofstream(options.CacheFile) << ManyKeysAnswer(state.range(0));
+    for (auto _ : state) {
+        engine::RemoteConfigService service(options);
+        benchmark::DoNotOptimize(service.Find("k0"));
+    }
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RemoteConfigStartFromLargeCachedAnswer)
+    ->RangeMultiplier(4)
+    ->Range(2500, 160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// Only DeliverCompleted is timed: the part of a fetch that runs on the main thread, between two frames.
+void BM_RemoteConfigDeliverLargeAnswer(benchmark::State& state) {
+    auto dir = BenchDirectory();
+    tipsy::test::LocalHttpServer server;
+    server.Respond(200, ManyKeysAnswer(state.range(0)));
+    auto options = LargeAnswerOptions(dir, state.range(0));
+    options.Url = server.Url();
+    engine::RemoteConfigService service(options);
+    for (auto _ : state) {
+        state.PauseTiming();
+        service.Fetch();
+        service.WaitForFetch(std::chrono::minutes(5));
+        state.ResumeTiming();
+        service.DeliverCompleted();
+    }
+    state.SetComplexityN(state.range(0));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RemoteConfigDeliverLargeAnswer)
+    ->RangeMultiplier(4)
+    ->Range(2500, 160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// With the service's own key limit, an answer of 150,000 keys is refused as soon as the limit is passed.
+void BM_RemoteConfigRefuseOversizedCachedAnswer(benchmark::State& state) {
+    auto dir = BenchDirectory();
+    engine::RemoteConfigService::Options options;
+    options.CacheFile = dir / "answer.json";
+    std::ofstream(options.CacheFile) << ManyKeysAnswer(150000);
+    engine::Log::SetConsoleEnabled(false);
+    for (auto _ : state) {
+        engine::RemoteConfigService service(options);
+        benchmark::DoNotOptimize(service.HasValues());
+    }
+    engine::Log::SetConsoleEnabled(true);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_RemoteConfigRefuseOversizedCachedAnswer)->Unit(benchmark::kMillisecond);
+
+// The same keys parsed into the JSON type that keeps the written order (content files), whose key look-up
+// is linear: the cost a large answer had before it was parsed sorted.
+template <class J>
+void BM_JsonParseManyKeys(benchmark::State& state) {
+    const std::string text = ManyKeysAnswer(state.range(0));
+    for (auto _ : state) {
+        J json;
+        engine::JsonError error;
+        benchmark::DoNotOptimize(engine::ParseJson(text, json, error));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_JsonParseManyKeys<engine::Json>)
+    ->RangeMultiplier(2)
+    ->Range(2500, 20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_JsonParseManyKeys<engine::SortedJson>)
+    ->RangeMultiplier(2)
+    ->Range(2500, 20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 }  // namespace
 

@@ -6,7 +6,10 @@
 
 namespace engine {
 
-std::string DescribeJson(const Json& value) {
+namespace {
+
+template <class J>
+std::string DescribeAny(const J& value) {
     if (value.is_null()) return "null";
     std::string s = value.dump();
     if (s.size() > 60) s = s.substr(0, 57) + "...";
@@ -20,14 +23,23 @@ std::string DescribeJson(const Json& value) {
     return std::string(kind) + s;
 }
 
+}  // namespace
+
+std::string DescribeJson(const Json& value) {
+    return DescribeAny(value);
+}
+std::string DescribeJson(const SortedJson& value) {
+    return DescribeAny(value);
+}
+
 const FieldAccessor* FindField(const FieldList& fields, std::string_view name) {
     for (auto& f : fields)
         if (f->Name == name) return f.get();
     return nullptr;
 }
 
-void LoadFields(const FieldList& fields, void* owner, const Json& object, LoadContext& ctx, const char* className,
-                std::initializer_list<const char*> skip) {
+void LoadFields(const FieldList& fields, void* owner, const Json& object, LoadContext& ctx,
+                const char* className, std::initializer_list<const char*> skip) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string& key = it.key();
         if (std::any_of(skip.begin(), skip.end(), [&](const char* s) { return key == s; })) continue;
@@ -37,8 +49,8 @@ void LoadFields(const FieldList& fields, void* owner, const Json& object, LoadCo
             std::string known;
             for (auto& k : fields)
                 if (!k->IsAction()) known += (known.empty() ? "" : ", ") + k->Name;
-            ctx.Error(std::string("unknown field of ") + className + "; expected one of: " +
-                      (known.empty() ? "(no fields)" : known));
+            ctx.Error(std::string("unknown field of ") + className +
+                      "; expected one of: " + (known.empty() ? "(no fields)" : known));
             continue;
         }
         f->Load(owner, it.value(), ctx);
@@ -64,15 +76,21 @@ std::string LoadContext::Path() const {
     return out.empty() ? "/" : out;
 }
 
-void LoadContext::Push(const std::string& key) { path.push_back(key); }
+void LoadContext::Push(const std::string& key) {
+    path.push_back(key);
+}
 
-void LoadContext::Error(const std::string& message) { errors.push_back(file + ": " + Path() + ": " + message); }
+void LoadContext::Error(const std::string& message) {
+    errors.push_back(file + ": " + Path() + ": " + message);
+}
 
 void LoadContext::Expected(const std::string& what, const Json& got) {
     Error("expected " + what + ", got " + DescribeJson(got));
 }
 
-void LoadContext::ResolveLater(Resolver r) { pending.push_back({path, std::move(r)}); }
+void LoadContext::ResolveLater(Resolver r) {
+    pending.push_back({path, std::move(r)});
+}
 
 void LoadContext::ResolveAll() {
     auto saved = path;

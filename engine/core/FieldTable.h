@@ -247,7 +247,9 @@ const FieldList& FieldsOf() {
 
 // ---- codecs for plain values ----
 
+// A value for an error line: its kind and its text, cut short ("list [1,2]", "string \"x\"", "null").
 std::string DescribeJson(const Json& value);
+std::string DescribeJson(const SortedJson& value);
 
 template <>
 struct FieldCodec<bool> {

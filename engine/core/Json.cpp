@@ -17,8 +17,8 @@ std::string WithoutTag(const char* what) {
 }
 
 // Builds the tree from the parser's events like the library's own builder, keeping track of where it is so
-// that an error names the value it concerns. It stops the parse as soon as the text goes deeper than allowed,
-// before anything recursive (copying, comparing, writing) ever walks it.
+// that an error names the value it concerns. It stops the parse as soon as the text goes deeper or holds more
+// keys than allowed, before anything recursive (copying, comparing, writing) ever walks it.
 template <class J>
 class GuardedBuilder {
 public:
@@ -38,6 +38,9 @@ public:
     bool end_array() { return Close(); }
 
     bool key(typename J::string_t& k) {
+        // The whole text is too large, not one value in it.
+        if (++keys > limits.MaxKeys)
+            return Refuse("more than " + std::to_string(limits.MaxKeys) + " keys", false);
         Frame& f = frames.back();
         f.Key = k;
         f.HasKey = true;
@@ -92,9 +95,9 @@ private:
         Advance();
         return true;
     }
-    bool Refuse(std::string message) {
+    bool Refuse(std::string message, bool here = true) {
         error.Syntax = false;
-        error.Path = PathHere();
+        error.Path = here ? PathHere() : std::string();
         error.Message = std::move(message);
         return false;
     }
@@ -114,6 +117,7 @@ private:
     JsonError& error;
     std::vector<Frame> frames;
     J* slot = nullptr;
+    std::size_t keys = 0;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,14 @@ using SortedJson = nlohmann::json;
 struct JsonLimits {
     // Lists and objects inside one another; deeper text would overflow the stack of any recursive reader.
     std::size_t MaxDepth = 256;
+    // Object keys in the whole text, nested ones included.
+    std::size_t MaxKeys = std::numeric_limits<std::size_t>::max();
 };
 
 struct JsonError {
     bool Syntax = false;  // the text is not JSON at all; Message then gives the line and column
     std::string Path;     // JSON pointer of the value that was refused; empty for the root and broken syntax
-    std::string Message;  // "number overflow parsing '1e999'", "nested deeper than 256 levels", ...
+    std::string Message;  // "number overflow parsing '1e999'", "more than 10 keys", ...
 
     // "/path: message" (just the message at the root).
     std::string Detail() const;

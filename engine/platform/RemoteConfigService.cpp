@@ -14,14 +14,14 @@ namespace engine {
 namespace {
 
 struct Parsed {
-    Json Object;
+    SortedJson Object;
     std::string Error;  // what the text "is"; empty when Object is a JSON object
     std::string Place;  // the same after a file name: "/b/1: number overflow ..." for a refused value
 };
 
-Parsed ParseObject(const std::string& text) {
+Parsed ParseObject(const std::string& text, std::size_t maxKeys) {
     Parsed out;
-    if (JsonError error; !ParseJson(text, out.Object, error)) {
+    if (JsonError error; !ParseJson(text, out.Object, error, {.MaxKeys = maxKeys})) {
         out.Error = (error.Syntax ? "not valid JSON (" : "refused (") + error.Detail() + ")";
         out.Place = error.Syntax ? out.Error : error.Detail();
         return out;
@@ -62,7 +62,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, const std::st
 struct RemoteConfigService::Shared {
     struct Result {
         FetchStatus Status = FetchStatus::Failed;
-        Json Answer;
+        SortedJson Answer;
         std::string Problem;     // a failure, or a cache that could not be written
         bool BadAnswer = false;  // an answer arrived but is not a configuration
     };
@@ -90,7 +90,7 @@ void RemoteConfigService::LoadDefaults() {
         Log::Error(options.DefaultsFile.string() + ": missing; " + options.Name + " has no bundled values");
         return;
     }
-    Parsed parsed = ParseObject(*text);
+    Parsed parsed = ParseObject(*text, options.MaxKeys);
     if (!parsed.Error.empty()) {
         Log::Error(options.DefaultsFile.string() + ": " + parsed.Place + "; the bundled values are ignored");
         return;
@@ -103,7 +103,7 @@ void RemoteConfigService::LoadCache() {
     if (options.CacheFile.empty()) return;
     auto text = ReadFile(options.CacheFile);
     if (!text) return;  // nothing fetched yet
-    Parsed parsed = ParseObject(*text);
+    Parsed parsed = ParseObject(*text, options.MaxKeys);
     if (!parsed.Error.empty()) {
         Log::Warning(options.Name + ": cached answer " + options.CacheFile.string() + " is " + parsed.Error +
                      "; it is ignored");
@@ -114,11 +114,21 @@ void RemoteConfigService::LoadCache() {
 }
 
 void RemoteConfigService::Rebuild() {
-    values = defaults;
-    for (auto it = answer.begin(); it != answer.end(); ++it) values[it.key()] = it.value();
+    // Both are sorted by key: merged in one pass, the answer winning, every key placed at the end.
+    SortedJson merged = SortedJson::object();
+    auto& out = merged.get_ref<SortedJson::object_t&>();
+    const auto& under = defaults.get_ref<const SortedJson::object_t&>();
+    auto d = under.begin();
+    for (const auto& [key, value] : answer.get_ref<const SortedJson::object_t&>()) {
+        for (; d != under.end() && d->first < key; ++d) out.emplace_hint(out.end(), *d);
+        if (d != under.end() && d->first == key) ++d;
+        out.emplace_hint(out.end(), key, value);
+    }
+    for (; d != under.end(); ++d) out.emplace_hint(out.end(), *d);
+    values = std::move(merged);
 }
 
-const Json* RemoteConfigService::Find(std::string_view key) const {
+const SortedJson* RemoteConfigService::Find(std::string_view key) const {
     auto it = values.find(key);
     return it == values.end() ? nullptr : &*it;
 }
@@ -131,12 +141,13 @@ bool RemoteConfigService::Fetch() {
         shared->inFlight = true;
     }
     if (worker.joinable()) worker.join();  // the previous fetch, long finished
-    worker = std::thread([state = shared, url = options.Url, http = options.Http, cache = options.CacheFile] {
+    worker = std::thread([state = shared, url = options.Url, http = options.Http, cache = options.CacheFile,
+                          maxKeys = options.MaxKeys] {
         Shared::Result result;
         HttpResponse response = HttpClient::Get(url, http);
         if (!response.Succeeded()) {
             result.Problem = "fetch from " + url + " failed: " + response.Describe();
-        } else if (Parsed parsed = ParseObject(response.Body); !parsed.Error.empty()) {
+        } else if (Parsed parsed = ParseObject(response.Body, maxKeys); !parsed.Error.empty()) {
             result.Problem = "answer from " + url + " is " + parsed.Error;
             result.BadAnswer = true;
         } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ public:
         std::filesystem::path DefaultsFile;  // bundled values under every answer; none when empty
         std::filesystem::path CacheFile;     // where the last good answer is kept; none when empty
         HttpRequestOptions Http;
+        // Keys in one answer or file, nested ones included; larger ones are refused whole. The game reads a
+        // few dozen.
+        std::size_t MaxKeys = 10000;
     };
     // Called on the main thread, from DeliverCompleted.
     using FetchCompletedHandler = std::function<void(FetchStatus)>;
@@ -51,10 +55,11 @@ public:
     const Options& Settings() const { return options; }
     // Whether any values are loaded: defaults, a cached answer or a fetched one.
     bool HasValues() const { return hasDefaults || hasAnswer; }
-    // The defaults with the last good answer over them.
-    const Json& Values() const { return values; }
+    // The defaults with the last good answer over them. Sorted by key, so a large answer is taken in and
+    // searched in logarithmic time per key.
+    const SortedJson& Values() const { return values; }
     // The value of a key, or null when the configuration lacks it.
-    const Json* Find(std::string_view key) const;
+    const SortedJson* Find(std::string_view key) const;
 
     int AddFetchCompleted(FetchCompletedHandler handler);
     void RemoveFetchCompleted(int id);
@@ -68,9 +73,9 @@ private:
     Options options;
     std::shared_ptr<Shared> shared;
     std::thread worker;
-    Json defaults = Json::object();
-    Json answer = Json::object();
-    Json values = Json::object();
+    SortedJson defaults = SortedJson::object();
+    SortedJson answer = SortedJson::object();
+    SortedJson values = SortedJson::object();
     bool hasDefaults = false;
     bool hasAnswer = false;
     std::vector<std::pair<int, FetchCompletedHandler>> handlers;

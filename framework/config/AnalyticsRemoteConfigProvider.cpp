@@ -36,7 +36,7 @@ void AnalyticsRemoteConfigProvider::Initialize() {
 }
 
 std::optional<std::string> AnalyticsRemoteConfigProvider::Text(const std::string& key) const {
-    const engine::Json* v = service.Find(key);
+    const engine::SortedJson* v = service.Find(key);
     if (!v || v->is_null()) return std::nullopt;
     return RemoteValueText::FromJson(*v);
 }

@@ -68,7 +68,7 @@ std::string RemoteValueText::FormatFloat(float value) {
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-std::string RemoteValueText::FromJson(const engine::Json& value) {
+std::string RemoteValueText::FromJson(const engine::SortedJson& value) {
     if (value.is_string()) return value.get<std::string>();
     return value.dump();
 }

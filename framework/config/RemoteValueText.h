@@ -25,7 +25,7 @@ public:
     static std::string FormatFloat(float value);
     static std::string FormatBool(bool value) { return value ? "True" : "False"; }
     // A string as it is; any other value as its JSON text.
-    static std::string FromJson(const engine::Json& value);
+    static std::string FromJson(const engine::SortedJson& value);
 };
 
 }  // namespace Classes::Core::Config

@@ -39,7 +39,7 @@ void ServiceRemoteConfigProvider::Initialize() {
     });
 }
 
-void ServiceRemoteConfigProvider::ReportWrongType(const std::string& key, const engine::Json& value,
+void ServiceRemoteConfigProvider::ReportWrongType(const std::string& key, const engine::SortedJson& value,
                                                   const char* expected, const std::string& keeping) const {
     std::string text = value.dump();
     if (!reported.insert(key + '\n' + text).second) return;
@@ -51,7 +51,7 @@ namespace {
 
 // JSON parses non-negative integers as unsigned, negative ones as signed.
 template <class I>
-bool IntegerIn(const engine::Json& v, I& out) {
+bool IntegerIn(const engine::SortedJson& v, I& out) {
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
         if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return false;
@@ -68,7 +68,7 @@ bool IntegerIn(const engine::Json& v, I& out) {
 }  // namespace
 
 std::int32_t ServiceRemoteConfigProvider::GetInt(const std::string& key, std::int32_t defaultValue) const {
-    const engine::Json* v = service.Find(key);
+    const engine::SortedJson* v = service.Find(key);
     if (!v) return defaultValue;
     std::int32_t value = 0;
     if (IntegerIn(*v, value)) return value;
@@ -77,7 +77,7 @@ std::int32_t ServiceRemoteConfigProvider::GetInt(const std::string& key, std::in
 }
 
 std::int64_t ServiceRemoteConfigProvider::GetLong(const std::string& key, std::int64_t defaultValue) const {
-    const engine::Json* v = service.Find(key);
+    const engine::SortedJson* v = service.Find(key);
     if (!v) return defaultValue;
     std::int64_t value = 0;
     if (IntegerIn(*v, value)) return value;
@@ -86,7 +86,7 @@ std::int64_t ServiceRemoteConfigProvider::GetLong(const std::string& key, std::i
 }
 
 float ServiceRemoteConfigProvider::GetFloat(const std::string& key, float defaultValue) const {
-    const engine::Json* v = service.Find(key);
+    const engine::SortedJson* v = service.Find(key);
     if (!v) return defaultValue;
     if (v->is_number()) {
         double d = v->get<double>();
@@ -98,7 +98,7 @@ float ServiceRemoteConfigProvider::GetFloat(const std::string& key, float defaul
 }
 
 bool ServiceRemoteConfigProvider::GetBool(const std::string& key, bool defaultValue) const {
-    const engine::Json* v = service.Find(key);
+    const engine::SortedJson* v = service.Find(key);
     if (!v) return defaultValue;
     if (v->is_boolean()) return v->get<bool>();
     ReportWrongType(key, *v, "true or false", defaultValue ? "true" : "false");
@@ -107,7 +107,7 @@ bool ServiceRemoteConfigProvider::GetBool(const std::string& key, bool defaultVa
 
 std::string ServiceRemoteConfigProvider::GetString(const std::string& key,
                                                    const std::string& defaultValue) const {
-    const engine::Json* v = service.Find(key);
+    const engine::SortedJson* v = service.Find(key);
     if (!v || v->is_null()) return defaultValue;
     return RemoteValueText::FromJson(*v);
 }

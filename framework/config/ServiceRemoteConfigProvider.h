@@ -43,7 +43,7 @@ public:
 
 private:
     // Logs a value that does not fit the type asked for, once per key and value.
-    void ReportWrongType(const std::string& key, const engine::Json& value, const char* expected,
+    void ReportWrongType(const std::string& key, const engine::SortedJson& value, const char* expected,
                          const std::string& keeping) const;
 
     engine::RemoteConfigService service;

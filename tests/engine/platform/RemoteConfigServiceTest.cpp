@@ -18,6 +18,14 @@ using tipsy::test::LocalHttpServer;
 using tipsy::test::TempDirectory;
 using FetchStatus = RemoteConfigService::FetchStatus;
 
+// {"k0": 0, "k1": 1, ...}
+std::string ManyKeys(std::size_t count) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    return text + "}";
+}
+
 class RemoteConfigServiceTest : public testing::Test {
 protected:
     RemoteConfigService::Options Options(std::string url) {
@@ -43,7 +51,7 @@ TEST_F(RemoteConfigServiceTest, AnswerLiesOverTheDefaultsAndIsTakenInOnlyOnDeliv
     std::vector<FetchStatus> completions;
     service.AddFetchCompleted([&](FetchStatus s) { completions.push_back(s); });
     EXPECT_TRUE(service.HasValues());
-    EXPECT_EQ(service.Values(), Json::parse(R"({"a": 1, "b": "bundled"})"));
+    EXPECT_EQ(service.Values(), SortedJson::parse(R"({"a": 1, "b": "bundled"})"));
 
     ASSERT_TRUE(service.Fetch());
     EXPECT_FALSE(service.Fetch()) << "one fetch at a time";
@@ -53,7 +61,7 @@ TEST_F(RemoteConfigServiceTest, AnswerLiesOverTheDefaultsAndIsTakenInOnlyOnDeliv
 
     service.DeliverCompleted();
     EXPECT_EQ(completions, std::vector<FetchStatus>{FetchStatus::Success});
-    EXPECT_EQ(service.Values(), Json::parse(R"({"a": 1, "b": "fetched", "c": [1, 2]})"));
+    EXPECT_EQ(service.Values(), SortedJson::parse(R"({"a": 1, "b": "fetched", "c": [1, 2]})"));
     EXPECT_EQ(service.Find("missing"), nullptr);
     service.DeliverCompleted();
     EXPECT_EQ(completions.size(), 1u) << "a result is delivered once";
@@ -85,6 +93,8 @@ TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
          "is not a JSON object of keys and values (got list [1,2])"},
         {"number beyond a double", 200, R"({"a": 2, "b": 1e999})", 0ms, false, LogLevel::Error,
          "is refused (/b: number overflow parsing '1e999')"},
+        {"more keys than the limit", 200, ManyKeys(RemoteConfigService::Options().MaxKeys + 1), 0ms, false,
+         LogLevel::Error, "is refused (more than 10000 keys); keeping"},
         {"nested a million deep", 200, deep, 0ms, false, LogLevel::Error,
          "...: nested deeper than 256 levels); keeping"},
     };
@@ -102,7 +112,7 @@ TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
         service.DeliverCompleted();
 
         EXPECT_EQ(completions, std::vector<FetchStatus>{FetchStatus::Failed});
-        EXPECT_EQ(service.Values(), Json::parse(R"({"a": 1})"));
+        EXPECT_EQ(service.Values(), SortedJson::parse(R"({"a": 1})"));
         EXPECT_FALSE(std::filesystem::exists(dir / "cache/answer.json"));
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].Level, c.Level);
@@ -110,6 +120,22 @@ TEST_F(RemoteConfigServiceTest, FailuresChangeNothingAndLogOneLine) {
         EXPECT_TRUE(log.Contains(c.Line)) << log.Lines()[0].Text;
         EXPECT_TRUE(log.Contains("; keeping the current values"));
     }
+}
+
+TEST_F(RemoteConfigServiceTest, AnAnswerWithAsManyKeysAsAllowedIsTakenWhole) {
+    WriteDefaults(R"({"a": "bundled", "k7": "bundled"})");
+    server.Respond(200, ManyKeys(10000));
+    RemoteConfigService service(Options(server.Url()));
+    ASSERT_TRUE(service.Fetch());
+    ASSERT_TRUE(service.WaitForFetch(5s));
+    service.DeliverCompleted();
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(service.Values().size(), 10001u);
+    EXPECT_EQ(*service.Find("k7"), 7);
+    EXPECT_EQ(*service.Find("k9999"), 9999);
+    EXPECT_EQ(*service.Find("a"), "bundled");
+    RemoteConfigService next(Options(""));
+    EXPECT_EQ(next.Values(), service.Values());
 }
 
 TEST_F(RemoteConfigServiceTest, BrokenLocalFilesAreReportedAndIgnored) {
