@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,8 @@ struct HttpResponse {
 };
 
 struct HttpRequestOptions {
-    // The whole exchange (connecting, sending, the complete answer) must finish within this time.
+    // The whole exchange (connecting, sending, every header and body byte, redirects) must finish within
+    // this time; a server that trickles its answer is cut off when it runs out.
     std::chrono::milliseconds Timeout{5000};
     // Larger answers are cut off and reported as errors: configuration answers are small.
     std::size_t MaxBodyBytes = 4 * 1024 * 1024;
@@ -30,8 +32,10 @@ struct HttpRequestOptions {
 
 class HttpClient {
 public:
-    // GET of an http:// or https:// URL. Redirects are followed within the same deadline.
-    static HttpResponse Get(std::string_view url, const HttpRequestOptions& options = {});
+    // GET of an http:// or https:// URL. Redirects are followed within the same deadline. A stop requested
+    // on `cancel` cuts the connection at once and the request ends with the error "cancelled".
+    static HttpResponse Get(std::string_view url, const HttpRequestOptions& options = {},
+                            std::stop_token cancel = {});
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <stop_token>
 #include <system_error>
 
 #include "engine/core/FieldTable.h"
@@ -70,6 +71,7 @@ struct RemoteConfigService::Shared {
     mutable std::condition_variable idle;
     bool inFlight = false;
     std::optional<Result> finished;
+    std::stop_source quit;  // asked when the service goes: the fetch in flight is cut
 };
 
 RemoteConfigService::RemoteConfigService(Options o)
@@ -80,7 +82,14 @@ RemoteConfigService::RemoteConfigService(Options o)
 }
 
 RemoteConfigService::~RemoteConfigService() {
-    if (worker.joinable()) worker.join();
+    if (!worker.joinable()) return;
+    shared->quit.request_stop();
+    // The cut fetch ends at once; should it not (a connection that is still being opened), it is left to
+    // finish on its own rather than hold up quitting. It touches nothing but what it shares with us.
+    if (WaitForFetch(kQuitWait))
+        worker.join();
+    else
+        worker.detach();
 }
 
 void RemoteConfigService::LoadDefaults() {
@@ -144,7 +153,7 @@ bool RemoteConfigService::Fetch() {
     worker = std::thread([state = shared, url = options.Url, http = options.Http, cache = options.CacheFile,
                           maxKeys = options.MaxKeys] {
         Shared::Result result;
-        HttpResponse response = HttpClient::Get(url, http);
+        HttpResponse response = HttpClient::Get(url, http, state->quit.get_token());
         if (!response.Succeeded()) {
             result.Problem = "fetch from " + url + " failed: " + response.Describe();
         } else if (Parsed parsed = ParseObject(response.Body, maxKeys); !parsed.Error.empty()) {

@@ -33,12 +33,14 @@ public:
         // few dozen.
         std::size_t MaxKeys = 10000;
     };
+    // The longest the destructor waits for a fetch to end.
+    static constexpr std::chrono::milliseconds kQuitWait{100};
     // Called on the main thread, from DeliverCompleted.
     using FetchCompletedHandler = std::function<void(FetchStatus)>;
 
     // Reads the defaults and the cached answer.
     explicit RemoteConfigService(Options options);
-    // Waits for a fetch in flight, which ends within its timeout.
+    // Cuts a fetch in flight and waits for it at most kQuitWait.
     ~RemoteConfigService();
     RemoteConfigService(const RemoteConfigService&) = delete;
     RemoteConfigService& operator=(const RemoteConfigService&) = delete;

@@ -1,6 +1,6 @@
 // A real HTTP (or, given a certificate, HTTPS) server on 127.0.0.1 for tests of the network services: it
-// binds a free port, answers every GET with the status, body and delay set last, and counts requests. Include
-// only from tests that link engine_platform (which carries cpp-httplib's build flags).
+// binds a free port, answers every GET with the status, body and delay (or the redirect) set last, and counts
+// requests. Include only from tests that link engine_platform (which carries cpp-httplib's build flags).
 #pragma once
 
 #include <httplib.h>
@@ -38,6 +38,7 @@ public:
             while (!stopping && std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             res.status = a.Status;
+            if (!a.Location.empty()) res.set_header("Location", a.Location);
             res.set_content(a.Body, "application/json");
         });
         port = server.bind_to_any_port("127.0.0.1");
@@ -59,6 +60,11 @@ public:
                  std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
         std::lock_guard lock(mutex);
         answer = {status, std::move(body), delay};
+    }
+    // Every GET is sent on to `location` (absolute, or relative to the request's path).
+    void Redirect(std::string location, int status = 302) {
+        std::lock_guard lock(mutex);
+        answer = {status, "", std::chrono::milliseconds(0), std::move(location)};
     }
     std::string Url(const std::string& path = "/config") const {
         return scheme + "://127.0.0.1:" + std::to_string(port) + path;
@@ -84,6 +90,7 @@ private:
         int Status = 200;
         std::string Body = "{}";
         std::chrono::milliseconds Delay{0};
+        std::string Location;
     };
     std::unique_ptr<httplib::Server> serverPtr;
     httplib::Server& server;

@@ -1,11 +1,14 @@
-// Requests against a real server on 127.0.0.1: answers, error statuses, refused connections, deadlines and
-// URLs that cannot be requested.
+// Requests against a real server on 127.0.0.1: answers, error statuses, refused connections, redirects,
+// deadlines over the whole exchange, cancelling, and URLs that cannot be requested.
 #include "engine/platform/HttpClient.h"
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/SelfSignedCertificate.h"
+#include "tests/support/SlowServers.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
@@ -13,6 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using tipsy::test::LocalHttpServer;
+using tipsy::test::TricklingServer;
+
+// Each byte comes far within the timeouts used here; only the whole exchange is too slow.
+TricklingServer SlowHeadServer() {
+    return TricklingServer(tipsy::test::AnswerWithALongHead(), 50ms);
+}
 
 TEST(HttpClient, ReadsTheAnswerOfALocalServer) {
     LocalHttpServer server;
@@ -45,6 +54,46 @@ TEST(HttpClient, ReportsWhyNoUsableAnswerArrived) {
         EXPECT_FALSE(r.Succeeded());
         EXPECT_EQ(r.Error, "cannot connect");
     }
+}
+
+TEST(HttpClient, TheDeadlineCoversEveryByteOfTheAnswerHeadersIncluded) {
+    TricklingServer server = SlowHeadServer();
+    HttpResponse r = HttpClient::Get(server.Url(), {.Timeout = 300ms});
+    EXPECT_FALSE(r.Succeeded());
+    EXPECT_EQ(r.Error, "no complete answer within 300 ms");
+    EXPECT_TRUE(server.WaitForHangUp(5s)) << "the client hangs up while the server is still trickling";
+}
+
+TEST(HttpClient, AStopRequestCutsTheRequestAtOnce) {
+    TricklingServer server = SlowHeadServer();
+    std::stop_source stop;
+    std::thread quitter([&] {
+        if (server.WaitForConnection(5s)) stop.request_stop();
+    });
+    HttpResponse r = HttpClient::Get(server.Url(), {.Timeout = 60000ms}, stop.get_token());
+    quitter.join();
+    EXPECT_EQ(r.Error, "cancelled");
+    EXPECT_TRUE(server.WaitForHangUp(5s));
+}
+
+TEST(HttpClient, FollowsRedirectsWithinTheSameDeadline) {
+    LocalHttpServer target, hop;
+    target.Respond(200, R"({"moved": true})");
+    hop.Redirect(target.Url("/config"));
+    HttpResponse moved = HttpClient::Get(hop.Url("/old"), {.Timeout = 2000ms});
+    EXPECT_TRUE(moved.Succeeded()) << moved.Describe();
+    EXPECT_EQ(moved.Body, R"({"moved": true})");
+
+    // A redirect to a slow server is cut at the first request's deadline.
+    TricklingServer slow = SlowHeadServer();
+    hop.Redirect(slow.Url());
+    EXPECT_EQ(HttpClient::Get(hop.Url(), {.Timeout = 300ms}).Error, "no complete answer within 300 ms");
+
+    hop.Redirect("again", 307);  // relative to the request's path, so always back to this server
+    EXPECT_EQ(HttpClient::Get(hop.Url("/loop/here"), {.Timeout = 2000ms}).Error, "too many redirects");
+    hop.Redirect("ftp://example.org/x");
+    EXPECT_EQ(HttpClient::Get(hop.Url(), {.Timeout = 2000ms}).Error,
+              "redirected to a bad URL \"ftp://example.org/x\": unsupported scheme \"ftp\" (http or https)");
 }
 
 TEST(HttpClient, FetchesOverHttpsFromAServerItTrusts) {

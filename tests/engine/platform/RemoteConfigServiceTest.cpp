@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/SlowServers.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
@@ -136,6 +138,34 @@ TEST_F(RemoteConfigServiceTest, AnAnswerWithAsManyKeysAsAllowedIsTakenWhole) {
     EXPECT_EQ(*service.Find("a"), "bundled");
     RemoteConfigService next(Options(""));
     EXPECT_EQ(next.Values(), service.Values());
+}
+
+TEST_F(RemoteConfigServiceTest, QuittingCutsAFetchThatAServerTrickles) {
+    // The head alone takes some 12 s, well within the fetch's own deadline.
+    tipsy::test::TricklingServer slow(tipsy::test::AnswerWithALongHead(), 50ms);
+    auto options = Options(slow.Url());
+    options.Http.Timeout = 60s;
+    {
+        RemoteConfigService service(options);
+        ASSERT_TRUE(service.Fetch());
+        ASSERT_TRUE(slow.WaitForConnection(5s));
+    }
+    EXPECT_TRUE(slow.WaitForHangUp(5s)) << "the service went before the answer was out, and hung up";
+    EXPECT_FALSE(std::filesystem::exists(dir / "cache/answer.json"));
+}
+
+TEST_F(RemoteConfigServiceTest, QuittingNeverWaitsLongForAFetchThatCannotBeCut) {
+    // Connecting to this port hangs until the fetch's deadline, a minute away.
+    tipsy::test::StalledListener stalled;
+    auto options = Options(stalled.Url());
+    options.Http.Timeout = 60s;
+    auto service = std::make_unique<RemoteConfigService>(options);
+    ASSERT_TRUE(service->Fetch());
+    EXPECT_FALSE(service->WaitForFetch(50ms)) << "the fetch is still connecting";
+    const auto start = std::chrono::steady_clock::now();
+    service.reset();
+    // The service waits kQuitWait at most; the rest is room for a loaded machine, far below the minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 TEST_F(RemoteConfigServiceTest, BrokenLocalFilesAreReportedAndIgnored) {
