@@ -3,6 +3,8 @@
 #include <charconv>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/core/Asset.h"
@@ -16,9 +18,11 @@ namespace {
 
 constexpr const char* kFileName = "services.json";
 
+using Values = std::map<std::string, std::string, std::less<>>;
+
 struct Overrides {
     std::mutex mutex;
-    std::map<std::string, std::string, std::less<>> values;
+    Values values;
 };
 
 Overrides& TheOverrides() {
@@ -26,30 +30,64 @@ Overrides& TheOverrides() {
     return overrides;
 }
 
+std::optional<std::string> ReadText(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;  // both files are optional
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// What the settings are made of: both files as they read and the overrides.
+struct Inputs {
+    std::string BundledFile, UserFile;
+    std::optional<std::string> Bundled, User;
+    Values Overrides;
+    bool operator==(const Inputs&) const = default;
+};
+
 }  // namespace
 
+struct ServiceSettings::Reported {
+    std::mutex mutex;
+    std::set<std::string> lines;
+};
+
 ServiceSettings ServiceSettings::Current() {
+    Inputs now;
+    now.BundledFile = AssetDatabase::Resolve(std::string("config/") + kFileName).string();
+    now.UserFile = (DataDirectory::Path() / kFileName).string();
+    now.Bundled = ReadText(now.BundledFile);
+    now.User = ReadText(now.UserFile);
+    {
+        auto& overrides = TheOverrides();
+        std::lock_guard lock(overrides.mutex);
+        now.Overrides = overrides.values;
+    }
+
+    // The last reading, given again to every caller while nothing changed.
+    static std::mutex mutex;
+    static std::optional<std::pair<Inputs, ServiceSettings>> last;
+    std::lock_guard lock(mutex);
+    if (last && last->first == now) return last->second;
+
     ServiceSettings settings;
-    settings.Merge(AssetDatabase::Resolve(std::string("config/") + kFileName).string());
-    settings.Merge((DataDirectory::Path() / kFileName).string());
-    auto& overrides = TheOverrides();
-    std::lock_guard lock(overrides.mutex);
-    for (auto& [key, value] : overrides.values) settings.values[key] = value;
+    settings.reported = std::make_shared<Reported>();
+    if (now.Bundled) settings.Merge(now.BundledFile, *now.Bundled);
+    if (now.User) settings.Merge(now.UserFile, *now.User);
+    for (auto& [key, value] : now.Overrides) settings.values[key] = value;
+    last.emplace(std::move(now), settings);
     return settings;
 }
 
-void ServiceSettings::Merge(const std::string& file) {
-    std::ifstream in(file);
-    if (!in) return;  // both files are optional
-    std::stringstream text;
-    text << in.rdbuf();
+void ServiceSettings::Merge(const std::string& file, const std::string& text) {
     Json json;
     JsonError error;
-    bool parsed = ParseJson(text.str(), json, error);
+    bool parsed = ParseJson(text, json, error);
     if (!parsed || !json.is_object()) {
         std::string why =
             parsed || error.Syntax ? "expected a JSON object of service settings" : error.Detail();
-        Log::Error(file + ": " + why + "; the file is ignored");
+        Report(file + ": " + why + "; the file is ignored");
         return;
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
@@ -59,8 +97,16 @@ void ServiceSettings::Merge(const std::string& file) {
         else if (v.is_number() || v.is_boolean())
             values[it.key()] = v.dump();
         else
-            Log::Error(file + ": /" + it.key() + ": expected a string or a number, got " + DescribeJson(v));
+            Report(file + ": /" + it.key() + ": expected a string or a number, got " + DescribeJson(v));
     }
+}
+
+void ServiceSettings::Report(const std::string& line) const {
+    if (reported) {
+        std::lock_guard lock(reported->mutex);
+        if (!reported->lines.insert(line).second) return;
+    }
+    Log::Error(line);
 }
 
 void ServiceSettings::SetOverride(std::string key, std::string value) {
@@ -97,9 +143,9 @@ int ServiceSettings::GetMilliseconds(std::string_view key, int fallback) const {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || value <= 0) {
-        Log::Error("service setting " + std::string(key) +
-                   ": expected a positive whole number of milliseconds, got \"" + text + "\"; using " +
-                   std::to_string(fallback));
+        Report("service setting " + std::string(key) +
+               ": expected a positive whole number of milliseconds, got \"" + text + "\"; using " +
+               std::to_string(fallback));
         return fallback;
     }
     return value;

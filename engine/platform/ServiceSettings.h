@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ namespace engine {
 class ServiceSettings {
 public:
     // The settings as they are now (the two files are read on each call; callers read them once, when their
-    // service starts).
+    // service starts). Every service reads them, so each problem is reported once while the files and
+    // overrides stay as they are; a change is read, and reported, afresh.
     static ServiceSettings Current();
 
     // Replaces one key for the rest of the run, over both files.
@@ -27,8 +29,11 @@ public:
     int GetMilliseconds(std::string_view key, int fallback) const;
 
 private:
-    void Merge(const std::string& file);
+    struct Reported;  // the problems logged so far, shared by every copy of one reading
+    void Merge(const std::string& file, const std::string& text);
+    void Report(const std::string& line) const;
     std::map<std::string, std::string, std::less<>> values;
+    std::shared_ptr<Reported> reported;
 };
 
 }  // namespace engine

@@ -81,6 +81,31 @@ TEST_F(ServiceSettingsTest, BadFilesAndValuesAreReportedAndSkipped) {
                      "milliseconds, got \"soon\"; using 5000"));
 }
 
+TEST_F(ServiceSettingsTest, EachProblemIsReportedOnceHoweverManyServicesReadTheSettings) {
+    Write(content / "config/services.json", R"({"remote_config_url": ["http://x"]})");
+    Write(data / "services.json", "{not json");
+    ServiceSettings::SetOverride("remote_config_timeout_ms", "soon");
+    const std::string bundledLine =
+        (content / "config/services.json").string() + ": /remote_config_url: expected a string or a number";
+    const std::string userLine = (data / "services.json").string() + ": expected a JSON object";
+    const std::string timeoutLine = "service setting remote_config_timeout_ms: expected a positive whole";
+
+    // Both remote configuration services read them as they start.
+    for (int service = 0; service < 2; ++service)
+        EXPECT_EQ(ServiceSettings::Current().GetMilliseconds("remote_config_timeout_ms", 5000), 5000);
+    EXPECT_EQ(log.Count(bundledLine), 1);
+    EXPECT_EQ(log.Count(userLine), 1);
+    EXPECT_EQ(log.Count(timeoutLine), 1);
+
+    // A file that changes is read, and its problems reported, afresh.
+    Write(data / "services.json", "[]");
+    ServiceSettings::Current();
+    EXPECT_EQ(log.Count(userLine), 2);
+    EXPECT_EQ(log.Count(bundledLine), 2);
+    ServiceSettings::SetOverride("remote_config_timeout_ms", "900");
+    EXPECT_EQ(ServiceSettings::Current().GetMilliseconds("remote_config_timeout_ms", 5000), 900);
+}
+
 TEST(ServiceSettingsBundle, ShipsWithoutAnyUrl) {
     // Nothing may reach the network unless someone configures a URL.
     TempDirectory data;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataDirectory.h"
 #include "framework/config/AnalyticsRemoteConfigProvider.h"
 #include "framework/config/ServiceRemoteConfigProvider.h"
 #include "tests/support/TempDirectory.h"
@@ -165,6 +166,21 @@ TEST(ServiceRemoteConfigProvider, WithoutUrlOrCacheServesNothing) {
     EXPECT_EQ(p.GetInt("ab_group", 4), 4);
     EXPECT_FALSE(std::filesystem::exists(dir / "never-written.json"));
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(RemoteConfigProviders, BothReportAProblemOfTheServiceSettingsOnce) {
+    TempDirectory data;
+    engine::DataDirectory::SetOverride(data.Path());
+    std::ofstream(data / "services.json") << R"({"remote_config_timeout_ms": "soon", "ca_cert_file": [1]})";
+    LogCapture log;
+    auto service = ServiceRemoteConfigProvider::DefaultOptions();
+    auto analytics = AnalyticsRemoteConfigProvider::DefaultOptions();
+    engine::DataDirectory::SetOverride("");
+    EXPECT_EQ(service.Http.Timeout, std::chrono::milliseconds(5000));
+    EXPECT_EQ(analytics.Http.Timeout, std::chrono::milliseconds(5000));
+    EXPECT_EQ(log.Count("services.json: /ca_cert_file: expected a string or a number, got list [1]"), 1);
+    EXPECT_EQ(log.Count("service setting remote_config_timeout_ms: expected a positive whole number"), 1);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 2);
 }
 
 }  // namespace
