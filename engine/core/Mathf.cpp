@@ -62,6 +62,12 @@ float Mathf::Repeat(float t, float length) {
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
 
+std::size_t Mathf::RepeatIndex(long long value, std::size_t count) {
+    const long long n = static_cast<long long>(count);
+    const long long r = value % n;
+    return static_cast<std::size_t>(r < 0 ? r + n : r);
+}
+
 float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - std::fabs(t - length);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "engine/core/Vector.h"
@@ -40,6 +41,9 @@ struct Mathf {
 
     // t - floor(t / length) * length, clamped to [0, length].
     static float Repeat(float t, float length);
+    // Repeat in integers, for picking from a list of `count` (> 0) by a number: any value, a negative or a
+    // huge one too, lands in [0, count), where a float would round it first.
+    static std::size_t RepeatIndex(long long value, std::size_t count);
     // Goes 0 -> length -> 0 as t grows by 2 * length.
     static float PingPong(float t, float length);
     // Signed shortest difference b - a in degrees, in (-180, 180]; exactly 180 stays +180.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/Template.h"
+#include "engine/core/Mathf.h"
 
 namespace Classes::Impl::Levels {
 
@@ -27,9 +28,7 @@ void StoredProceduralLevels::Describe(engine::FieldTable<StoredProceduralLevels>
 }
 
 size_t StoredProceduralLevels::RecordIndex(long long levelNumber, size_t count) {
-    const long long n = static_cast<long long>(count);
-    const long long r = levelNumber % n;
-    return static_cast<size_t>(r < 0 ? r + n : r);
+    return engine::Mathf::RepeatIndex(levelNumber, count);
 }
 
 std::shared_ptr<StoredProceduralLevels> StoredProceduralLevels::Read(const std::filesystem::path& file,

@@ -59,9 +59,7 @@ const WaterController::WaterColor* WaterController::CurrentColor() const {
     if (Colors.empty()) return nullptr;
     int n = SpawnedLevelNumber();
     if (n < FirstColorLevels) return &Colors[0];
-    int count = static_cast<int>(Colors.size());
-    int k = static_cast<int>(engine::Mathf::Repeat(static_cast<float>(n), static_cast<float>(count)));
-    return &Colors[static_cast<size_t>(std::clamp(k, 0, count - 1))];
+    return &Colors[engine::Mathf::RepeatIndex(n, Colors.size())];
 }
 
 void WaterController::UpdateColor(bool /*force*/) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace engine {
 namespace {
 
@@ -21,6 +23,18 @@ TEST(MathfTest, RepeatWrapsIntoLengthIncludingNegatives) {
     const float nearZero = Mathf::Repeat(-1e-8f, 360.0f);
     EXPECT_GE(nearZero, 0.0f);
     EXPECT_LE(nearZero, 360.0f);
+}
+
+TEST(MathfTest, RepeatIndexWrapsAnyIntegerIntoTheList) {
+    struct Case {
+        long long value;
+        std::size_t count, expected;
+    };
+    // 16777217 and 805306691 are numbers a float rounds to a neighbour.
+    const Case cases[] = {{0, 4, 0},         {5, 4, 1},          {-1, 4, 3},         {16777217, 4, 1},
+                          {805306691, 4, 3}, {LLONG_MAX, 10, 7}, {LLONG_MIN, 10, 2}, {-7, 1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Mathf::RepeatIndex(c.value, c.count), c.expected) << c.value << " % " << c.count;
 }
 
 TEST(MathfTest, DeltaAngleIsShortestSignedDifferenceWithHalfTurnPositive) {

@@ -166,7 +166,9 @@ TEST_F(WaterTest, ColoursCycleByTheSpawnedLevelNumberAfterTheFirstLevels) {
         int level;
         int colour;
     };
-    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 3}, Case{4, 0}, Case{5, 1}, Case{9, 1}}) {
+    // The last two are numbers a float rounds to a neighbour.
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 3}, Case{4, 0}, Case{5, 1}, Case{9, 1},
+                   Case{16777217, 1}, Case{805306691, 3}}) {
         levelNumber = c.level;
         Step();
         EXPECT_EQ(water->CurrentColor(), &water->Colors[c.colour]) << "level " << c.level;
