@@ -79,9 +79,12 @@ bool HasArrow(const ChunkConnection& c) {
     return false;
 }
 
+// `checked` counts the records that loaded and were spawned; those that need a chunk which did not load
+// are skipped.
 std::vector<std::string> CheckStoredList(const std::vector<ProceduralLevelData>& list,
                                          const std::string& name, bool withoutMovable,
-                                         const engine::Template& proceduralLevel, engine::Scene& scratch) {
+                                         const engine::Template& proceduralLevel, engine::Scene& scratch,
+                                         size_t& checked) {
     std::vector<std::string> problems;
     const std::string file = std::string(StoredListsPath) + ": " + name;
     if (list.size() < LevelContentValidator::MinimumStoredRecords)
@@ -105,6 +108,7 @@ std::vector<std::string> CheckStoredList(const std::vector<ProceduralLevelData>&
                     problems.push_back(where + p.ChunkPrefab.Path() + " holds a movable obstacle");
         }
         Append(problems, where, LevelChainCheck::CheckRecord(list[i], proceduralLevel, scratch));
+        ++checked;
     }
     for (auto& [chunk, records] : needing) {
         std::string indexes;
@@ -284,14 +288,15 @@ LevelContentValidator::Report LevelContentValidator::Validate() {
         problems.push_back(std::string(ProceduralLevelPath) +
                            ": the procedural level template must hold no chunks");
     if (stored && proceduralLevel) {
+        size_t withMovable = 0, withoutMovable = 0;
         Append(problems, "",
                CheckStoredList(stored->ProceduralLevelsData, "ProceduralLevelsData", false, *proceduralLevel,
-                               scratch));
+                               scratch, withMovable));
         Append(problems, "",
                CheckStoredList(stored->ProceduralLevelsDataNoMovableObstacles,
-                               "ProceduralLevelsDataNoMovableObstacles", true, *proceduralLevel, scratch));
-        report.Checked.push_back(std::to_string(stored->ProceduralLevelsData.size()) + " + " +
-                                 std::to_string(stored->ProceduralLevelsDataNoMovableObstacles.size()) +
+                               "ProceduralLevelsDataNoMovableObstacles", true, *proceduralLevel, scratch,
+                               withoutMovable));
+        report.Checked.push_back(std::to_string(withMovable) + " + " + std::to_string(withoutMovable) +
                                  " stored generated levels spawn and join");
     } else if (!stored && storedErrors.empty()) {
         problems.push_back(std::string(StoredListsPath) + ": cannot load the stored generated levels");

@@ -3,6 +3,7 @@
 // skipped and the others play, and the broken file is reported once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -169,6 +170,24 @@ TEST_F(BrokenChunkContent, TheContentCheckFailsAndNamesTheBrokenFileOnce) {
         records += p.rfind("levels/procedural.json: ", 0) == 0 &&
                    p.find("need " + std::string(Broken)) != std::string::npos;
     EXPECT_EQ(records, 2) << testing::PrintToString(report.Problems);
+
+    // The summary counts the stored records that loaded, not those skipped.
+    AssetDatabase::Errors errors;
+    auto stored = AssetDatabase::Load<StoredProceduralLevels>("levels/procedural.json", &errors);
+    ASSERT_TRUE(stored) << testing::PrintToString(errors);
+    auto loading = [](const std::vector<ProceduralLevelData>& list) {
+        size_t n = 0;
+        for (const auto& record : list) n += record.MissingChunk().empty() && !record.Chunks.empty();
+        return n;
+    };
+    const size_t with = loading(stored->ProceduralLevelsData);
+    const size_t without = loading(stored->ProceduralLevelsDataNoMovableObstacles);
+    ASSERT_LT(with + without,
+              stored->ProceduralLevelsData.size() + stored->ProceduralLevelsDataNoMovableObstacles.size());
+    const std::string summary =
+        std::to_string(with) + " + " + std::to_string(without) + " stored generated levels spawn and join";
+    EXPECT_NE(std::find(report.Checked.begin(), report.Checked.end(), summary), report.Checked.end())
+        << testing::PrintToString(report.Checked);
 }
 
 }  // namespace
