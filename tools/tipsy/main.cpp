@@ -24,6 +24,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/levels/LevelContentValidator.h"
 #include "game/levels/viewer/LevelViewer.h"
+#include "tools/tipsy/PictureFlags.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ struct Options {
     int level = -1;  // the level viewer's level number, when given
     bool validateContent = false;
     std::vector<std::string> holds;  // KEY:FRAMES
+    tipsy::PictureFlags pictures;
 };
 
 struct Hold {
@@ -138,6 +140,7 @@ int RunHeadless(const Options& o, const std::string& scenePath) {
     if (!engine::LoadScene(scenePath, scene)) return 1;
     ApplyLevel(o, scene);
     ApplyHolds(o, scene);
+    tipsy::ApplyPictureFlags(o.pictures, scene);
     auto start = std::chrono::steady_clock::now();
     int frames = driver.Run(scene);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -186,6 +189,7 @@ int RunWindowed(const Options& o, const std::string& scenePath) {
     if (!engine::LoadScene(scenePath, scene)) return 1;
     ApplyLevel(o, scene);
     ApplyHolds(o, scene);
+    tipsy::ApplyPictureFlags(o.pictures, scene);
     return driver.Run(scene);
 }
 
@@ -233,6 +237,7 @@ int main(int argc, char** argv) {
         ->check([](const std::string& v) {
             return ParseHold(v) ? std::string() : "expected KEY:FRAMES, such as W:72, not " + v;
         });
+    tipsy::AddPictureFlags(app, o.pictures);
     std::vector<std::string> serviceSettings;
     app.add_option("--service", serviceSettings,
                    "A service setting key=value (remote_config_url, analytics_config_url, "
