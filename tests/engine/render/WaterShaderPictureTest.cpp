@@ -4,41 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 
-#include "engine/app/WindowedDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
-#include "engine/render/Screenshot.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/support/OffscreenWindowTest.h"
 
 using namespace engine;
 
 namespace {
 
-class WaterShaderPicture : public tipsy::test::SceneTest {
+class WaterShaderPicture : public tipsy::test::OffscreenWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowedOptions o;
-        o.VirtualClock = true;
-        o.Window.Vsync = false;
-        driver = new WindowedDriver(o);
-        if (!driver->Open()) {
-            delete driver;
-            driver = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete driver;
-        driver = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(driver) << "no GL 3.3 window under SDL's offscreen driver";
-        driver->Attach(scene);
+        OffscreenWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         GameObject* view = scene.CreateGameObject("Camera");
         view->transform()->setPosition({0, 6, 0});
         view->transform()->setEulerAngles({90, 0, 0});
@@ -61,7 +43,6 @@ protected:
         return s.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
     }
 
-    static inline WindowedDriver* driver = nullptr;
     Camera* camera = nullptr;
     Light* light = nullptr;
 };
@@ -83,8 +64,7 @@ TEST_F(WaterShaderPicture, ACalmSunlitSeaShowsItsOwnColourWhateverTheSunsStrengt
         SCOPED_TRACE(sun.Intensity);
         light->Color = sun.Tint;
         light->Intensity = sun.Intensity;
-        Screenshot s;
-        driver->Frame(&s);
+        const Screenshot s = Render();
         const Color32 got = At(s, {0, 0, 0});
         EXPECT_NEAR(got.r, colour.r * 255, 4);
         EXPECT_NEAR(got.g, colour.g * 255, 4);
@@ -98,8 +78,7 @@ TEST_F(WaterShaderPicture, FoamIsSolidAgainstTheFloorClearBeyondAndLaceBetween) 
     MaterialPtr foam = Add("Foam", Primitives::Frame({4, 4}, 1, 0.5f), "Foam");
     foam->SetColor("_Color", Color::white());
     foam->SetFloat("_WaveHeight", 0);
-    Screenshot s;
-    driver->Frame(&s);
+    const Screenshot s = Render();
     for (float side : {-1.0f, 1.0f}) {
         SCOPED_TRACE(side);
         const Color32 solid = At(s, {side * 1.08f, 0, 0.3f});
