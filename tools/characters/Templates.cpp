@@ -166,7 +166,11 @@ Json Renderer(const Joints& j, const std::string& name, const Json& mesh, Json m
                {"RootBone", Ref(BonePath(j.Rig.Names().front()))}}}}};
 }
 
-// References in a scene start at a root object, those in a template at the template's root.
+const ClothesPart kParts[] = {ClothesPart::Hat, ClothesPart::TShirt, ClothesPart::Pants, ClothesPart::Shoes,
+                              ClothesPart::Accessory};
+
+}  // namespace
+
 void PrefixRefs(Json& j, const std::string& prefix) {
     if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
         j["ref"] = prefix + j["ref"].get<std::string>();
@@ -175,11 +179,6 @@ void PrefixRefs(Json& j, const std::string& prefix) {
     if (j.is_structured())
         for (auto& v : j) PrefixRefs(v, prefix);
 }
-
-const ClothesPart kParts[] = {ClothesPart::Hat, ClothesPart::TShirt, ClothesPart::Pants, ClothesPart::Shoes,
-                              ClothesPart::Accessory};
-
-}  // namespace
 
 Json BodyTemplate(const Joints& j, const BodyFiles& body, const std::optional<Dressing>& dressing) {
     const char* skin = dressing && dressing->Dark ? DarkSkin : LightSkin;

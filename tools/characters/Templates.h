@@ -33,6 +33,9 @@ constexpr const char* LightSkin = "characters/materials/skin-light.json";
 constexpr const char* DarkSkin = "characters/materials/skin-dark.json";
 constexpr const char* Paint = "characters/materials/paint.json";
 
+// References in a scene start at a root object, those in a template at the template's root: this puts the
+// path of the tree's place in front of every reference in it.
+void PrefixRefs(engine::Json& j, const std::string& prefix);
 // A body tree: the bare body of the given files wearing `dressing` (no clothes and the first head when
 // none is given).
 engine::Json BodyTemplate(const Joints& j, const BodyFiles& body, const std::optional<Dressing>& dressing);

@@ -1,6 +1,7 @@
 // tipsy-characters: writes the characters' content: the skinned meshes of both bodies (body parts, heads,
 // clothes presets, passers-by's extras) into content/characters/meshes, the skin and paint materials, the
-// male and female body templates, the catalogue the customization reads, and the scene that shows them;
+// male and female body templates, the catalogue the customization reads, the player's template built on
+// them, and the scene that shows them;
 // then loads every mesh back through the engine and reports its triangles.
 #include <CLI/CLI.hpp>
 
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "tools/characters/PlayerTemplate.h"
 #include "tools/characters/Templates.h"
 
 namespace fs = std::filesystem;
@@ -172,8 +174,10 @@ int main(int argc, char** argv) {
         Dress(f, "Surfer", "Blue Ponytail", true, {"Mint Tee", "Orange Skirt", "Flippers", "Headphones"}),
         Dress(f, "Artist", "Purple Bob", false, {"Blue Sweater", "Navy Trousers", "Sneakers", "Beret"}),
     };
-    w.Json("characters/catalogue.json",
-           Catalogue({&m, &f}, passers, {"Male", "Male", "Male", "Female", "Female", "Female"}));
+    const engine::Json catalogue =
+        Catalogue({&m, &f}, passers, {"Male", "Male", "Male", "Female", "Female", "Female"});
+    w.Json("characters/catalogue.json", catalogue);
+    w.Json("characters/player.json", PlayerTemplate(catalogue, BodyTemplate(j, f, std::nullopt)));
 
     Dressing hero = Dress(m, "Player Male", "Crop", false, {"Red Tee", "Jeans", "Sneakers", "Red Cap"});
     Dressing heroine = Dress(f, "Player Female", "Ponytail", true, {"Summer Dress", "Sandals", "Necklace"});
