@@ -1,29 +1,36 @@
-// The level viewer headless: its walker walks every hand-made level and a few stored generated ones from the
-// spawn connection to the finish mark, reporting each chunk change; the level keeps at most three chunks
-// active around him, the water tiles follow the camera, and nothing logs an error on the way. The keys steer
-// him, and a generated level's stored record stays whole from one scene to the next.
+// The level viewer headless with the real player, steered by the autopilot's thumb on the joystick: he
+// walks hand-made and stored generated levels from the spawn connection to the finish mark, the level keeps
+// at most three chunks active around him, the water tiles follow the camera, and nothing logs an error on
+// the way. The keys take over from the autopilot, which steers again once they are let go; a generated
+// level's stored record stays whole from one scene to the next.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Mathf.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/characters/Player.h"
 #include "game/levels/Chunk.h"
 #include "game/levels/ChunkConnection.h"
 #include "game/levels/Level.h"
 #include "game/levels/viewer/LevelViewer.h"
-#include "game/levels/viewer/ViewerWalker.h"
 #include "game/water/WaterController.h"
 #include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
 using namespace engine;
 using namespace Classes::Impl::Levels;
+using Classes::Impl::Autopilot::Autopilot;
+using Classes::Impl::Characters::Player;
 
 namespace {
 
@@ -34,10 +41,10 @@ protected:
     }
 };
 
-TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
+TEST_P(LevelViewerWalk, TheAutopilotWalksThePlayerToTheFinishThroughEveryChunk) {
     LogCapture log;
     Scene scene;  // outlives the driver, which takes its hooks out of it
-    HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 30.0f});
+    HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 60.0f});
     Scene::SetActive(&scene);
     ASSERT_TRUE(LoadScene("scenes/levels.json", scene));
     auto* viewer = scene.FindObjectOfType<LevelViewer>();
@@ -48,9 +55,9 @@ TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
 
     Level* level = viewer->CurrentLevel();
     ASSERT_NE(level, nullptr);
-    auto* walker = scene.FindObjectOfType<ViewerWalker>();
+    Player* player = Player::Instance();
     auto* water = scene.FindObjectOfType<Classes::Impl::Water::WaterController>();
-    ASSERT_NE(walker, nullptr);
+    ASSERT_NE(player, nullptr);
     ASSERT_NE(water, nullptr);
     const int count = static_cast<int>(level->SpawnedChunks.size());
     ASSERT_GE(count, 2);
@@ -59,24 +66,30 @@ TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
     std::set<int> visited;
     std::set<std::pair<int, int>> waterCells;
     int mostActive = 0;
-    for (int frame = 0; frame < 30 * 120 && !walker->IsFinished(); ++frame) {
+    for (int frame = 0; frame < 60 * 240 && viewer->Record().Finishes == 0; ++frame) {
         driver.Frame();
-        visited.insert(level->GetChunkIndex(walker->CurrentChunk()));
+        visited.insert(level->GetChunkIndex(player->CurrentChunk()));
         int active = 0;
         for (auto& c : level->SpawnedChunks) active += c->gameObject()->activeSelf() ? 1 : 0;
         mostActive = std::max(mostActive, active);
         for (auto& t : water->Tiles) waterCells.insert({t->Position.x, t->Position.y});
     }
-    EXPECT_TRUE(walker->IsFinished()) << viewer->Showing() << ": stopped on chunk "
-                                      << level->GetChunkIndex(walker->CurrentChunk()) << " of " << count;
+    ASSERT_EQ(viewer->Record().Finishes, 1) << viewer->Summary() << "; stopped on chunk "
+                                            << level->GetChunkIndex(player->CurrentChunk()) << " of " << count;
     EXPECT_EQ(static_cast<int>(visited.size()), count);
     EXPECT_EQ(level->CurrentActiveChunkIndex, count - 1);
     EXPECT_LE(mostActive, 3);
-    // The walker ends on the last chunk's finish mark.
+    // He stands where he touched the last chunk's finish mark, and dances there.
     const ChunkConnection* finish = level->SpawnedChunks.back()->ActiveOutputConnection.get();
-    Vector3 mark = finish->FinishMark->transform()->position();
-    Vector3 at = walker->transform()->position();
-    EXPECT_LT(Vector2(at.x - mark.x, at.z - mark.z).magnitude(), 0.5f);
+    Vector3 mark = finish->FinishMarkAnchor->transform()->position();
+    Vector3 at = player->transform()->position();
+    EXPECT_LT(Vector2(at.x - mark.x, at.z - mark.z).magnitude(), 2.5f);
+    for (int frame = 0; frame < 60; ++frame) driver.Frame();
+    EXPECT_FALSE(player->IsMovingForward);
+    EXPECT_TRUE(player->AnimationStateMachine()->GetCurrentAnimatorStateInfo().Loop);
+    EXPECT_NE(player->AnimationStateMachine()->GetCurrentAnimatorStateInfo().Name.find("Dance"),
+              std::string_view::npos)
+        << player->AnimationStateMachine()->GetCurrentAnimatorStateInfo().Name;
     // Long levels carry the camera over more than one block of sea.
     if (count >= 7) {
         EXPECT_GT(waterCells.size(), 9u);
@@ -87,45 +100,31 @@ TEST_P(LevelViewerWalk, TheWalkerReachesTheFinishThroughEveryChunk) {
     Scene::SetActive(nullptr);
 }
 
-// Whether some active chunk's floor lies under the position, on the ground plane.
-bool OverAFloor(const Level& level, Vector3 p) {
-    for (const auto& chunk : level.SpawnedChunks) {
-        if (!chunk->gameObject()->activeInHierarchy() || !chunk->Floor()) continue;
-        Bounds b = chunk->Floor()->bounds();
-        if (p.x >= b.min().x && p.x <= b.max().x && p.z >= b.min().z && p.z <= b.max().z) return true;
-    }
-    return false;
-}
-
-TEST_F(LevelViewerWalk, TheKeysSteerTheWalkerWhoStaysOnTheFloorsAndTheAutopilotTakesOverAgain) {
+TEST_F(LevelViewerWalk, TheKeysTakeOverFromTheAutopilotWhichSteersAgainOnceTheyAreLetGo) {
     LogCapture log;
     Scene scene;
-    HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 30.0f});
+    HeadlessDriver driver({.Frames = 1, .FrameTime = 1.0f / 60.0f});
     Scene::SetActive(&scene);
     ASSERT_TRUE(LoadScene("scenes/levels.json", scene));
     driver.Attach(scene);
     driver.Frame();
     auto* viewer = scene.FindObjectOfType<LevelViewer>();
-    auto* walker = scene.FindObjectOfType<ViewerWalker>();
-    ASSERT_TRUE(viewer && walker && viewer->CurrentLevel());
-    const Level& level = *viewer->CurrentLevel();
-    auto hold = [&](KeyCode key, float seconds) {
-        Input::SetKey(key, true);
-        for (int i = 0; i < static_cast<int>(seconds * 30); ++i) driver.Frame();
-        Input::SetKey(key, false);
-    };
+    auto* pilot = scene.FindObjectOfType<Autopilot>();
+    Player* player = Player::Instance();
+    ASSERT_TRUE(viewer && pilot && player && viewer->CurrentLevel());
+    for (int i = 0; i < 60; ++i) driver.Frame();
+    EXPECT_FALSE(std::isnan(pilot->SteeredHeading())) << "the autopilot's thumb is on the joystick";
 
-    const Vector3 start = walker->transform()->position();
-    hold(KeyCode::D, 1.0f);
-    EXPECT_GT(walker->transform()->position().x, start.x + 1.0f) << "D walks him towards +X";
-    EXPECT_NEAR(walker->transform()->eulerAngles().y, 90, 5);
-    hold(KeyCode::A, 15.0f);  // far more than any floor is wide
-    EXPECT_TRUE(OverAFloor(level, walker->transform()->position())) << "he stops at the edge of the floor";
-    EXPECT_FALSE(walker->IsFinished());
+    Input::SetKey(KeyCode::D, true);
+    for (int i = 0; i < 45; ++i) driver.Frame();
+    EXPECT_TRUE(std::isnan(pilot->SteeredHeading())) << "a key lifts the autopilot's thumb";
+    EXPECT_NEAR(Mathf::DeltaAngle(player->transform()->eulerAngles().y, 90), 0, 12) << "D turns him to +X";
+    Input::SetKey(KeyCode::D, false);
+    for (int i = 0; i < 60; ++i) driver.Frame();
+    EXPECT_TRUE(std::isnan(pilot->SteeredHeading())) << "the autopilot waits a moment after the player";
 
-    for (int frame = 0; frame < 30 * 120 && !walker->IsFinished(); ++frame) driver.Frame();
-    EXPECT_TRUE(walker->IsFinished()) << "let go, the autopilot walks on to the finish mark";
-    EXPECT_EQ(level.CurrentActiveChunkIndex, static_cast<int>(level.SpawnedChunks.size()) - 1);
+    for (int frame = 0; frame < 60 * 240 && viewer->Record().Finishes == 0; ++frame) driver.Frame();
+    EXPECT_EQ(viewer->Record().Finishes, 1) << viewer->Summary();
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
     Input::Reset();
     scene.Clear();

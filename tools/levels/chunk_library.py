@@ -666,7 +666,7 @@ def write_viewer_scene():
         {"type": "PostProcessLayer"},
         {"type": "TweenAnimation", "AnimationType": "ShakeRotation", "EndValue": [1.6, 1.6, 0.8], "Duration": 0.35,
          "Vibrato": 24, "Autoplay": False},
-        {"type": "CameraController", "FollowTarget": {"ref": "Walker"}, "FollowSmoothRotation": 30,
+        {"type": "CameraController", "FollowTarget": {"ref": "Player"}, "FollowSmoothRotation": 30,
          "FollowLookAtForwardDistance": 3,
          # The customization screen: close in front of the player, who turns to face the camera.
          "CustomizationFollowParams": {"CameraFollowPositionOffset": [0, 3, -9], "CameraFollowRotation": [12, 0, 0]},
@@ -696,22 +696,18 @@ def write_viewer_scene():
             "ProceduralLevelPrefab": "levels/procedural-level.json",
             "ProceduralLevels": "levels/procedural.json",
             "UseMovableObstacles": True,
-            "LevelNumber": 0,
-            "Walker": {"ref": "Walker"}}]),
-        obj("Walker", position=(0, 12.4, 0), components=[
-            {"type": "MeshFilter", "Mesh": {"shape": "Capsule", "radius": 0.35, "height": 1.8}},
-            {"type": "MeshRenderer", "Materials": [material("purple")]},
-            {"type": "ViewerWalker", "Joystick": {"ref": "Joystick"}},
-            {"type": "Outline", "OutlineColor": "#FFFFFF", "OutlineWidth": 5}],
-            children=[obj("Head", position=(0, 1.15, 0), components=mesh("Sphere", "skin", radius=0.3)),
-                      obj("Nose", position=(0, 1.15, 0.3), components=mesh("Sphere", "skin", radius=0.08, segments=6, rings=4))]),
+            "LevelNumber": 0}]),
+        # The player stands on the floor tops; the autopilot plays him through the joystick as a thumb would.
+        instance("characters/player.json", "Player", (0, CHUNK_Y + FLOOR_TOP, 0)),
+        obj("PlayerHost", components=[{"type": "PlayerHost"}]),
+        obj("Autopilot", components=[{"type": "Autopilot", "Skill": 1, "Joystick": {"ref": "Joystick"}}]),
         joystick(),
         camera,
     ]})
 
 
 def joystick():
-    # The floating on-screen joystick the viewer's walker can be steered with, as in the sandbox.
+    # The floating on-screen joystick the player is steered with, as in the sandbox.
     handle = obj("Handle", components=[
         {"type": "OverlaySprite", "Texture": "Disc", "Color": "#FFFFFFE6", "Size": [140, 140], "Order": 1}])
     base = obj("Base", components=[

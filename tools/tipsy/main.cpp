@@ -22,6 +22,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/ServiceSettings.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/levels/LevelContentValidator.h"
 #include "game/levels/viewer/LevelViewer.h"
 #include "tools/tipsy/PictureFlags.h"
@@ -41,6 +42,7 @@ struct Options {
     int height = 960;
     bool fullscreen = false;
     int level = -1;  // the level viewer's level number, when given
+    float autopilotSkill = -1;  // the autopilot's skill, when given
     bool validateContent = false;
     std::vector<std::string> holds;  // KEY:FRAMES
     tipsy::PictureFlags pictures;
@@ -89,8 +91,14 @@ void ApplyHolds(const Options& o, engine::Scene& scene) {
     });
 }
 
-// --level N tells the scene's level viewer which level to show.
+// --level N tells the scene's level viewer which level to show, --autopilot-skill how well it is played.
 void ApplyLevel(const Options& o, engine::Scene& scene) {
+    if (o.autopilotSkill >= 0) {
+        if (auto* pilot = scene.FindObjectOfType<Classes::Impl::Autopilot::Autopilot>(true))
+            pilot->Skill = o.autopilotSkill;
+        else
+            engine::Log::Warning("tipsy: --autopilot-skill needs a scene with an autopilot, such as scenes/levels.json");
+    }
     if (o.level < 0) return;
     auto* viewer = scene.FindObjectOfType<Classes::Impl::Levels::LevelViewer>();
     if (viewer)
@@ -146,6 +154,8 @@ int RunHeadless(const Options& o, const std::string& scenePath) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("tipsy: %s, %d frames (%.1f s of game time) in %.3f s of wall time\n", scenePath.c_str(),
                 frames, frames / 60.0, wall);
+    if (auto* viewer = scene.FindObjectOfType<Classes::Impl::Levels::LevelViewer>())
+        std::printf("tipsy: %s\n", viewer->Summary().c_str());
     return 0;
 }
 
@@ -227,6 +237,9 @@ int main(int argc, char** argv) {
            "The level the level viewer shows (with --scene content/scenes/levels.json); from 0, hand-made "
            "levels first, then the stored generated ones")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--autopilot-skill", o.autopilotSkill,
+                   "How well the scene's autopilot plays, from 0 (badly) to 1 (well; the default)")
+        ->check(CLI::Range(0.0, 1.0));
     app.add_flag("--validate-content", o.validateContent,
                  "Load every template and check the level content (chunks, levels, stored generated levels, "
                  "water); exit 1 on any problem");

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "framework/flow/GameScheduler.h"
 #include "game/characters/Player.h"
@@ -15,7 +17,6 @@
 #include "game/levels/Chunk.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelHost.h"
-#include "game/levels/viewer/ViewerWalker.h"
 
 namespace Classes::Impl::Levels {
 
@@ -25,8 +26,8 @@ void LevelViewer::Describe(engine::FieldTable<LevelViewer>& t) {
     t.Field("ProceduralLevels", &LevelViewer::ProceduralLevels);
     t.Field("UseMovableObstacles", &LevelViewer::UseMovableObstacles);
     t.Field("LevelNumber", &LevelViewer::LevelNumber);
-    t.Field("Walker", &LevelViewer::Walker);
     t.Field("RestartDelay", &LevelViewer::RestartDelay);
+    t.Field("FinishWait", &LevelViewer::FinishWait);
 }
 
 void LevelViewer::Awake() {
@@ -38,24 +39,14 @@ void LevelViewer::Awake() {
     FillPlayerHost();
 }
 
-// The hooks capture Refs, so a destroyed viewer or walker simply stops answering.
+// The hooks capture Refs, so a destroyed viewer simply stops answering. The player answers the level's
+// questions about himself.
 void LevelViewer::FillHost() {
     LevelHost* host = LevelHost::Instance();
     engine::Ref<LevelViewer> self(this);
     host->IsGameplay = [self] { return !self || self->state == GameState::Gameplay; };
     host->UseMovableObstacles = [self] { return !self || self->UseMovableObstacles; };
     host->SpawnedLevelNumber = [self] { return self ? self->ShownNumber() : 0; };
-    // A real player answers the level's questions about himself.
-    if (engine::FindObjectOfType<Characters::Player>(true)) return;
-    host->CurrentChunk = [self]() -> Chunk* {
-        return self && self->Walker ? self->Walker->CurrentChunk() : nullptr;
-    };
-    host->PlayerPosition = [self]() -> engine::Vector3 {
-        return self && self->Walker ? self->Walker->transform()->position() : engine::Vector3::zero();
-    };
-    host->ResetAndPositionateOn = [self](ChunkConnection* c) {
-        if (self && self->Walker) self->Walker->PositionateOn(c);
-    };
 }
 
 // The number of the level on show, which is past LevelNumber when levels before it were skipped.
@@ -71,22 +62,51 @@ void LevelViewer::FillPlayerHost() {
     host->CurrentState = [self] { return self ? self->state : GameState::Gameplay; };
     host->StopWhenNoInput = [] { return false; };
     host->RespawnOnFallIntoWater = [] { return false; };
+    host->ABTestUseCustomization = [] { return false; };  // the game dresses him level by level
     host->CurrentLevel = [self]() -> Level* { return self ? self->CurrentLevel() : nullptr; };
     host->CurrentLevelNumber = [self] { return self ? self->ShownNumber() : 0; };
     host->OnPlayerDeath = [self](Characters::Player::DeathReason reason, engine::GameObject* deathObject) {
         if (self) self->OnPlayerDeath(reason, deathObject);
     };
-    host->OnPlayerCompletedLevel = [self](ChunkConnection*) {
-        if (!self) return;
-        self->state = GameState::Completed;
-        engine::Log::Info("LevelViewer: finish reached");
+    host->OnPlayerCompletedLevel = [self](ChunkConnection* finish) {
+        if (self) self->OnPlayerCompletedLevel(finish);
     };
+}
+
+// The player dances for a while, and the level starts again from its beginning with its finish mark, which
+// the player put away when he touched it.
+void LevelViewer::OnPlayerCompletedLevel(ChunkConnection* finish) {
+    state = GameState::Completed;
+    if (++record.Finishes == 1) record.FirstFinishTime = engine::Time::time() - launchedAt;
+    engine::Log::Info("LevelViewer: finish reached");
+    engine::Ref<engine::GameObject> mark(finish ? finish->gameObject() : nullptr);
+    Core::GameScheduler::Schedule(FinishWait, [self = engine::Ref<LevelViewer>(this), mark] {
+        if (!self || !self->CurrentLevel()) return;
+        if (mark) mark->SetActive(true);
+        self->state = GameState::Gameplay;
+        self->CurrentLevel()->PrepareChunksForLaunch();
+        self->CurrentLevel()->LaunchLevel();
+    });
+}
+
+std::string LevelViewer::Summary() const {
+    char finish[96];
+    if (record.Finishes > 0)
+        std::snprintf(finish, sizeof finish, "finish reached after %.1f s (%d time%s)", record.FirstFinishTime,
+                      record.Finishes, record.Finishes == 1 ? "" : "s");
+    else
+        std::snprintf(finish, sizeof finish, "finish not reached");
+    return "level " + std::to_string(ShownNumber()) + " (" + showing + "): " + finish + "; deaths: " +
+           std::to_string(record.DeathsInWater + record.DeathsOnObstacles) + " (FallIntoWater " +
+           std::to_string(record.DeathsInWater) + ", CollisionWithObstacle " +
+           std::to_string(record.DeathsOnObstacles) + ")";
 }
 
 void LevelViewer::OnPlayerDeath(Characters::Player::DeathReason reason, engine::GameObject* deathObject) {
     Level* level = CurrentLevel();
     if (!level) return;
     state = GameState::Failed;
+    ++(reason == Characters::Player::DeathReason::FallIntoWater ? record.DeathsInWater : record.DeathsOnObstacles);
     const int chunk = level->CurrentActiveChunkIndex;
     auto& failed = level->FailedChunksIndexes;
     if (std::find(failed.begin(), failed.end(), chunk) == failed.end()) failed.push_back(chunk);
@@ -163,13 +183,13 @@ Level* LevelViewer::SpawnNumber(long long number, std::string& problem) {
 }
 
 void LevelViewer::Start() {
-    if (!Walker) Walker = gameObject()->scene()->FindObjectOfType<ViewerWalker>();
     Level* level = SpawnLevel();
     if (!level) return;
     currentLevel = level;
     level->transform()->setPosition(engine::Vector3::zero());
     level->PrepareChunksForLaunch();
     level->LaunchLevel();
+    launchedAt = engine::Time::time();
     engine::Log::Info("LevelViewer: level " + std::to_string(*shownNumber) + " is " + showing + ", " +
                       std::to_string(level->SpawnedChunks.size()) + " chunks");
 }

@@ -1,7 +1,7 @@
 // The level viewer (content/scenes/levels.json): spawns level N the way the game chooses it — a hand-made
-// template for the first numbers, a stored generated level after them — launches it and lets the viewer's
-// walker (or the player, when the scene holds one) walk it, standing in for the game controller through the
-// LevelHost and the PlayerHost; the scene's camera controller follows whoever walks.
+// template for the first numbers, a stored generated level after them — launches it and lets the player
+// walk it, standing in for the game controller through the LevelHost and the PlayerHost; the scene's camera
+// controller follows him. It keeps a record of the play: the finishes and the deaths by cause.
 #pragma once
 
 #include <optional>
@@ -19,8 +19,8 @@
 
 namespace Classes::Impl::Levels {
 
+class ChunkConnection;
 class Level;
-class ViewerWalker;
 
 class LevelViewer : public engine::Behaviour {
 public:
@@ -30,14 +30,26 @@ public:
     engine::AssetRef<StoredProceduralLevels> ProceduralLevels;  // the stored generated levels
     bool UseMovableObstacles = true;
     int LevelNumber = 0;  // counts from 0; past the hand-made levels come the generated ones
-    engine::Ref<ViewerWalker> Walker;
     float RestartDelay = 2;  // seconds from a death of the player to the restart at its chunk
+    float FinishWait = 5;    // seconds of dancing at the finish mark before the level starts again
+
+    // What happened since the level was first launched.
+    struct PlayRecord {
+        int Finishes = 0;
+        float FirstFinishTime = -1;  // seconds of game time from the launch to the first finish
+        int DeathsInWater = 0;
+        int DeathsOnObstacles = 0;
+    };
 
     static void Describe(engine::FieldTable<LevelViewer>& t);
 
     Level* CurrentLevel() const { return currentLevel.get(); }
     // What is on show, for the log and for tests: "levels/level-01.json" or "ProceduralLevelsData[8]".
     const std::string& Showing() const { return showing; }
+    const PlayRecord& Record() const { return record; }
+    // One line for the run's report: "level 2 (levels/level-03.json): finish reached after 41.3 s (1 time);
+    // deaths: 1 (FallIntoWater 1, CollisionWithObstacle 0)".
+    std::string Summary() const;
 
     void Awake() override;
     void Start() override;
@@ -51,11 +63,14 @@ private:
     void FillHost();
     void FillPlayerHost();
     void OnPlayerDeath(Characters::Player::DeathReason reason, engine::GameObject* deathObject);
+    void OnPlayerCompletedLevel(ChunkConnection* finish);
 
     engine::Ref<Level> currentLevel;
     std::string showing;
     GameState state = GameState::Gameplay;
     std::optional<long long> shownNumber;  // the number being spawned or shown, once Start has begun
+    PlayRecord record;
+    float launchedAt = 0;  // game seconds
 };
 
 }  // namespace Classes::Impl::Levels
