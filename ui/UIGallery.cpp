@@ -77,7 +77,8 @@ void UIGallery::FillHost() {
     engine::Ref<UIGallery> self(this);
     host->CurrentState = [self] { return self ? StateOf(self->page) : GameState::MainMenu; };
     host->CurrentLevel = [self] { return self ? self->level.get() : nullptr; };
-    host->CurrentLevelNumber = [] { return 11; };
+    // The completed screen shows after the level number has moved on to the next level.
+    host->CurrentLevelNumber = [self] { return self && self->page == Completed ? 12 : 11; };
     host->ABTestUseCustomization = [] { return true; };
     // The buttons step the flow the way the game would.
     auto controller = [self]() -> UIController* { return self && self->Controller ? self->Controller.get() : nullptr; };
