@@ -6,12 +6,14 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/camera/CameraFollowParams.h"
 #include "game/levels/LevelHost.h"
 #include "tests/game/camera/CameraFixture.h"
 #include "tests/game/characters/PlayerFixture.h"
+#include "tests/support/GameContent.h"
 
 using namespace engine;
 using namespace tipsy::test;
@@ -114,6 +116,32 @@ TEST_F(CameraTest, TheFollowedObjectsOwnParametersWinWithTheirSmoothingAndTheSta
     own->CustomSmoothPosition = -1;
     StepSeconds(2);
     ExpectNear(cameraObject->transform()->position(), goal, 1e-3f, "the controller's smoothing takes over");
+}
+
+// A portrait picture is narrow: looking straight at a walker who runs to the right, the camera sees under
+// five units of floor ahead of him. The shipped tuning turns it towards a point ahead of him instead.
+TEST_F(CameraTest, WithTheShippedTuningASidewaysRunKeepsThePathAheadInView) {
+    UseGameContent();
+    Screen::SetSize(540, 960);
+    Wake();  // the bundled remote values arrive
+    EXPECT_GT(controller->FollowLookAtForwardDistance, 1) << "shipped tuning";
+    walker->transform()->setRotation(Quaternion::Euler(0, 90, 0));  // heading right (+X)
+    for (float t = 0; t < 4; t += 1.0f / 60) {
+        walker->transform()->setPosition(walker->transform()->position() + Vector3(2.5f / 60, 0, 0));
+        Step();
+    }
+    const Vector3 at = walker->transform()->position();
+    const auto inView = [&](Vector3 p) {
+        const Vector3 v = camera->WorldToViewportPoint(p);
+        return v.z > 0 && v.x > 0.02f && v.x < 0.98f && v.y > 0.02f && v.y < 0.98f;
+    };
+    EXPECT_TRUE(inView(at)) << "the walker";
+    EXPECT_TRUE(inView(at + Vector3(7, 0, 0))) << "the path 7 units ahead";
+    const float ahead = camera->WorldToViewportPoint(at + Vector3(7, 0, 0)).x;
+    controller->FollowLookAtForwardDistance = 0.1f;  // looking at the walker himself
+    StepSeconds(2);
+    EXPECT_FALSE(inView(walker->transform()->position() + Vector3(7, 0, 0)))
+        << "without the look ahead the path leaves the picture (was at " << ahead << ")";
 }
 
 TEST_F(CameraTest, TheLevelAndThePlayerReachTheCameraThroughTheirHosts) {
