@@ -7,24 +7,30 @@
 
 namespace Classes::UI {
 
-void UIBlinker::BlinkInfo::Describe(engine::FieldTable<BlinkInfo>& t) {
-    t.Field("Color", &BlinkInfo::Color);
-    t.Field("InTime", &BlinkInfo::InTime);
-    t.Field("InEase", &BlinkInfo::InEase);
-    t.Field("OutTime", &BlinkInfo::OutTime);
-    t.Field("OutEase", &BlinkInfo::OutEase);
-    t.Field("MaxAlpha", &BlinkInfo::MaxAlpha);
-    t.Field("FadedTime", &BlinkInfo::FadedTime);
-}
-
 void UIBlinker::Describe(engine::FieldTable<UIBlinker>&) {}
 
 void UIBlinker::Awake() {
+    FillCameraHost();
     overlay = GetComponent<engine::Image>();
     if (!overlay) return;
     overlay->setEnabled(false);
     // The overlay stays on after a fade to nothing; it must never take the taps meant for the screens.
     overlay->raycastTarget = false;
+}
+
+void UIBlinker::FillCameraHost() {
+    Impl::Cameras::CameraHost* host = Impl::Cameras::CameraHost::Find();
+    if (!host) return;
+    engine::Ref<UIBlinker> self(this);
+    host->StartBlink = [self](const BlinkInfo& info, Callback in, Callback out) {
+        if (self) self->StartBlink(info, std::move(in), std::move(out));
+    };
+    host->FadeIn = [self](float time, engine::Ease ease, engine::Color colour, Callback done) {
+        if (self) self->FadeIn(time, ease, colour, std::move(done));
+    };
+    host->FadeOut = [self](float time, engine::Ease ease, engine::Color colour, Callback done) {
+        if (self) self->FadeOut(time, ease, colour, std::move(done));
+    };
 }
 
 engine::Tween UIBlinker::AlphaTo(float alpha, float time, engine::Ease ease) {

@@ -8,6 +8,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Sequence.h"
 #include "framework/flow/SingletonBehaviour.h"
+#include "game/camera/CameraHost.h"
 #include "ui/UIScreen.h"
 
 namespace engine {
@@ -18,21 +19,15 @@ namespace Classes::UI {
 
 class UIBlinker : public Core::SingletonBehaviour<UIBlinker> {
 public:
-    class BlinkInfo {
-    public:
-        engine::Color Color = engine::Color::white();  // its alpha is replaced during the blink
-        float InTime = 0.1f;                           // seconds
-        engine::Ease InEase = engine::Ease::Linear;
-        float OutTime = 0.1f;  // seconds
-        engine::Ease OutEase = engine::Ease::Linear;
-        float MaxAlpha = 1;
-        float FadedTime = 0;  // seconds at MaxAlpha between the two fades
-
-        static void Describe(engine::FieldTable<BlinkInfo>& t);
-    };
+    // The camera's flashes and the failed screen's restart share one record: the camera cannot reach the
+    // screens, so the record lives with the camera's host and the blinker answers that host's hooks.
+    using BlinkInfo = Impl::Cameras::BlinkInfo;
 
     static void Describe(engine::FieldTable<UIBlinker>& t);
+    // Takes the image on its object and answers the camera host's blink and fade hooks (again before the
+    // first frame, for a host that woke after the blinker).
     void Awake() override;
+    void Start() override { FillCameraHost(); }
 
     const engine::Sequence& CurrentBlinkSequence() const { return currentBlinkSequence; }
     bool IsCurrentlyBlinking() const { return static_cast<bool>(currentBlinkSequence); }
@@ -45,6 +40,7 @@ public:
     void StartBlink(const BlinkInfo& info, Callback inCompleted, Callback outCompleted);
 
 private:
+    void FillCameraHost();
     engine::Tween AlphaTo(float alpha, float time, engine::Ease ease);
 
     engine::Ref<engine::Image> overlay;

@@ -75,6 +75,8 @@ void UIAnimatedScreen::HideWithoutAnimation() {
 }
 
 void UIAnimatedScreen::PlayAnimations(bool isShowAnimation, Callback onCompleted) {
+    slides.Kill();
+    slides = {};
     engine::Sequence sequence = engine::Sequence::Create();
     bool any = false;
     for (UIScreenSideAnimation& a : Animations) {
@@ -90,6 +92,7 @@ void UIAnimatedScreen::PlayAnimations(bool isShowAnimation, Callback onCompleted
             if (!isShowAnimation) self->gameObject()->SetActive(false);
             if (onCompleted) onCompleted();
         });
+        slides = sequence;
         return;
     }
     sequence.Kill();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 #include "framework/utils/TweenData.h"
 
@@ -71,6 +72,11 @@ public:
     // The panel's slide from its start marker to its target marker, or an empty handle when this record does
     // not slide in that direction (the panel then stays where it is).
     engine::Tween PlayAnimationIfNeeded(bool isShowAnimation, UIScreenSideAnimation& sideAnimation);
+
+private:
+    // The slide in progress. A new show or hide stops it where it is, callback and all: a hide that ended
+    // after a later show would switch the shown screen off.
+    engine::Sequence slides;
 };
 
 }  // namespace Classes::UI

@@ -3,6 +3,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/camera/CameraHost.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/UIBlinker.h"
 #include "ui/UILoading.h"
@@ -72,6 +73,21 @@ TEST_F(UIBlinkerTest, AFadeCancelsABlinkButNothingCancelsAFade) {
     EXPECT_EQ(calls.Calls, (std::vector<std::string>{"late in", "late out", "fade in", "fade out"}))
         << "the fades run to their ends; only the first blink is gone";
     EXPECT_EQ(calls.Calls.end(), std::find(calls.Calls.begin(), calls.Calls.end(), "blink in"));
+}
+
+TEST_F(UIBlinkerTest, TheCameraBlinksThroughTheHostTheBlinkerAnswers) {
+    auto* host = scene.CreateGameObject("CameraHost")->AddComponent<Classes::Impl::Cameras::CameraHost>();
+    Step();
+    ASSERT_TRUE(host->StartBlink && host->FadeIn && host->FadeOut);
+    host->StartBlink(Info(0.1f, 0, 0.1f), [this] { calls.Add("peak"); }, {});
+    EXPECT_TRUE(blinker->IsCurrentlyBlinking());
+    StepSeconds(0.12f);
+    EXPECT_EQ(calls.Calls, std::vector<std::string>{"peak"});
+    host->FadeIn(0.1f, Ease::Linear, Color::white(), [this] { calls.Add("faded in"); });
+    EXPECT_FALSE(blinker->IsCurrentlyBlinking());
+    StepSeconds(0.12f);
+    EXPECT_EQ(calls.Calls.back(), "faded in");
+    EXPECT_EQ(overlay->color.a, 1);
 }
 
 TEST_F(UIBlinkerTest, TheOverlayStaysOnAfterAFadeToNothing) {

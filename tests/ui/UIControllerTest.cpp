@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -11,6 +12,7 @@
 #include "tests/ui/ScreenFixture.h"
 #include "ui/UIController.h"
 #include "ui/UIGameplay.h"
+#include "ui/UILoading.h"
 #include "ui/UIScreens.h"
 #include "ui/customization/UICustomization.h"
 
@@ -163,6 +165,29 @@ TEST_F(UIControllerTest, ContinueRunsItsStepsInOrderAndTakesNoSecondTap) {
     EXPECT_EQ(calls.Calls, (std::vector<std::string>{"PlayRandomScene", "ShowSquareIfNeeded", "HideSquare",
                                                      "StartFadeOut", "OnCompletedContinueClick"}));
     EXPECT_FALSE(completed->GetComponent<GraphicRaycaster>()->enabled());
+}
+
+TEST_F(UIControllerTest, TheFirstTouchOnTheJoystickIsReportedOnceUntilRearmed) {
+    auto* stick = scene.CreateGameObject("Joystick")->AddComponent<Joystick>();
+    auto* receiver = scene.CreateGameObject("FirstInput")->AddComponent<UIInitialInputReceiver>();
+    receiver->Joystick = stick;
+    Step();
+    EXPECT_TRUE(calls.Calls.empty());
+    Input::PointerDown(0, {540, 900});
+    Step(3);
+    EXPECT_EQ(calls.Calls, std::vector<std::string>{"OnInitialInputReceived"});
+    Input::PointerUp(0, {540, 900});
+    receiver->IsInitialInputReceived = false;  // the game controller re-arms it at the main menu
+    stick->SetIsAvailable(false);
+    Input::PointerDown(0, {540, 900});
+    Step();
+    EXPECT_EQ(calls.Calls.size(), 1u) << "an unavailable joystick is no first touch";
+    Input::PointerUp(0, {540, 900});
+    stick->SetIsAvailable(true);
+    Input::PointerDown(0, {540, 900});
+    Step();
+    EXPECT_EQ(calls.Calls.size(), 2u);
+    Input::PointerUp(0, {540, 900});
 }
 
 }  // namespace

@@ -70,4 +70,15 @@ TEST_F(UIScreenTest, ShowWithoutAnimationSkipsRecordsWithoutTheirPanelOrMarker) 
     EXPECT_EQ(placed.Side->transform()->position(), placed.Shown->transform()->position());
 }
 
+TEST_F(UIScreenTest, AShowDuringTheHideSlideKeepsTheScreenOn) {
+    auto panel = AddPanel(screen, "Panel", {0, 0}, {0, 1200}, true, true, 0.4f);
+    screen->Hide([this] { calls.Add("hidden"); });
+    StepSeconds(0.2f);
+    screen->Show([this] { calls.Add("shown"); });
+    StepSeconds(0.6f);
+    EXPECT_TRUE(screen->gameObject()->activeSelf());
+    EXPECT_EQ(calls.Calls, std::vector<std::string>{"shown"}) << "the interrupted hide never completes";
+    EXPECT_EQ(LocalXY(panel.Side.get()), Vector2(0, 0));
+}
+
 }  // namespace
