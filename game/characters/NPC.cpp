@@ -61,10 +61,13 @@ void NPC::OnChunkRestore() {
     PlayAnimation();
 }
 
+bool NPC::HasPlayerEnterAnimationTrigger() const {
+    return !std::all_of(PlayerEnterAnimationTrigger.begin(), PlayerEnterAnimationTrigger.end(),
+                        [](unsigned char c) { return std::isspace(c) != 0; });
+}
+
 void NPC::OnPlayerEnter() {
-    const bool blank = std::all_of(PlayerEnterAnimationTrigger.begin(), PlayerEnterAnimationTrigger.end(),
-                                   [](unsigned char c) { return std::isspace(c) != 0; });
-    if (blank) return;
+    if (!HasPlayerEnterAnimationTrigger()) return;
     if (engine::Animator* animator = AnimationStateMachine())
         animator->SetTrigger(PlayerEnterAnimationTrigger);
 }

@@ -45,6 +45,9 @@ public:
     // The level restarts here: the passer-by gets up and plays its animation again.
     void OnChunkRestore() override;
     void OnPlayerEnter() override;
+
+    // Whether PlayerEnterAnimationTrigger names a trigger at all (it is neither empty nor blank).
+    bool HasPlayerEnterAnimationTrigger() const;
 };
 
 }  // namespace Classes::Impl::Characters

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,8 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/characters/CharacterRagdoll.h"
+#include "game/characters/NPC.h"
 #include "game/levels/Chunk.h"
 #include "game/levels/ChunkConnection.h"
 #include "game/levels/ChunkConnectionVariants.h"
@@ -119,6 +122,31 @@ std::vector<std::string> CheckStoredList(const std::vector<ProceduralLevelData>&
     return problems;
 }
 
+// A passer-by needs a ragdoll to fall, and its idle and greeting must be a state and a trigger of its
+// controller, or it would stand still or ignore the player without a word until play reaches it.
+void CheckPassersBy(const engine::GameObject* root, const std::string& file, std::vector<std::string>& problems) {
+    for (const Characters::NPC* npc : root->GetComponentsInChildren<Characters::NPC>(true)) {
+        const std::string where = file + ": " + npc->gameObject()->name() + ": ";
+        if (!npc->gameObject()->GetComponentInChildren<Characters::CharacterRagdoll>(true))
+            problems.push_back(where + "no CharacterRagdoll to fall with");
+        const auto* animator = npc->gameObject()->GetComponent<engine::Animator>();
+        const engine::AnimatorController* controller = animator ? animator->Controller.get() : nullptr;
+        if (!controller) {
+            problems.push_back(where + "no Animator with a controller");
+            continue;
+        }
+        if (!npc->AnimationName.empty() &&
+            controller->FindState(engine::AnimatorController::StringToHash(npc->AnimationName)) < 0)
+            problems.push_back(where + "AnimationName \"" + npc->AnimationName + "\" is not a state of its controller");
+        if (!npc->HasPlayerEnterAnimationTrigger()) continue;
+        const std::string& greeting = npc->PlayerEnterAnimationTrigger;
+        const int p = controller->FindParameter(engine::AnimatorController::StringToHash(greeting));
+        if (p < 0 || controller->Parameters[static_cast<size_t>(p)].Type != engine::AnimatorControllerParameterType::Trigger)
+            problems.push_back(where + "PlayerEnterAnimationTrigger \"" + greeting +
+                               "\" is not a trigger of its controller");
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> LevelContentValidator::CheckChunkTemplate(const engine::Template& tpl,
@@ -158,6 +186,8 @@ std::vector<std::string> LevelContentValidator::CheckChunkTemplate(const engine:
                 problems.push_back(file + ": " + v->gameObject()->name() +
                                    ": connection variants must share one side and type");
     }
+
+    CheckPassersBy(root, file, problems);
 
     auto entries = chunk->GetFilteredConnections(ChunkConnectionType::In, ChunkConnectionSideFilter::Random);
     if (entries.empty()) problems.push_back(file + ": no connection the walker can enter through");

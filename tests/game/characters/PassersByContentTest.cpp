@@ -14,6 +14,7 @@
 #include "game/characters/NPC.h"
 #include "game/characters/NPCCustomization.h"
 #include "game/levels/Chunk.h"
+#include "game/levels/LevelContentValidator.h"
 #include "tests/support/GameContent.h"
 #include "tests/support/SceneFixture.h"
 
@@ -157,6 +158,29 @@ TEST_F(PassersByContentTest, APasserByGreetsFallsWhenBumpedAndGetsUpWhenItsChunk
     EXPECT_TRUE(animator->enabled());
     EXPECT_NEAR(hips->position().y, standing, 0.1f);
     EXPECT_TRUE(hips->GetComponent<engine::Rigidbody>()->isKinematic());
+}
+
+TEST_F(PassersByContentTest, TheContentCheckFindsPassersByThatCouldNotPlayOrFall) {
+    std::vector<std::string> errors;
+    auto chunk = Template::FromJson(engine::Json::parse(R"({"name": "Yard", "components": [{"type": "Chunk"}],
+        "children": [
+          {"template": "characters/passers-by/artist.json", "name": "NPC-A",
+           "components": [{"type": "NPC", "AnimationName": "Dancing", "PlayerEnterAnimationTrigger": "Speed"}]},
+          {"template": "characters/passers-by/grandma.json", "name": "NPC-B",
+           "components": [{"type": "NPC", "AnimationName": "", "PlayerEnterAnimationTrigger": " "}]},
+          {"name": "NPC-C", "components": [{"type": "NPC"}]}]})"),
+                                    "chunks/yard.json", errors);
+    ASSERT_TRUE(chunk) << (errors.empty() ? "" : errors.front());
+    std::vector<std::string> passersBy;
+    for (const std::string& p : Levels::LevelContentValidator::CheckChunkTemplate(*chunk, "chunks/yard.json"))
+        if (p.find(": NPC-") != std::string::npos) passersBy.push_back(p);
+    EXPECT_EQ(passersBy, (std::vector<std::string>{
+                             "chunks/yard.json: NPC-A: AnimationName \"Dancing\" is not a state of its controller",
+                             "chunks/yard.json: NPC-A: PlayerEnterAnimationTrigger \"Speed\" is not a trigger of its "
+                             "controller",
+                             "chunks/yard.json: NPC-C: no CharacterRagdoll to fall with",
+                             "chunks/yard.json: NPC-C: no Animator with a controller",
+                         }));
 }
 
 }  // namespace
