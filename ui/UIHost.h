@@ -30,7 +30,7 @@ public:
     std::function<void()> OnMainMenuShowStarted;
     std::function<void()> OnCustomizationShowClick;  // the main menu's customize button
     std::function<void()> OnCustomizationExitClick;  // the customization screen's done button
-    // ---- sober mode ----
+    // ---- sober mode (without these, the main menu tells the scene's SoberMode itself) ----
     std::function<void()> OnMainMenuShow;
     std::function<void()> OnMainMenuHide;
     // ---- the publisher's promotion square ----

@@ -8,6 +8,7 @@
 #include "framework/config/XConfig.h"
 #include "framework/effects/GameEffectsBase.h"
 #include "framework/effects/TapticEffect.h"
+#include "game/drunk/SoberMode.h"
 #include "game/levels/Level.h"
 #include "ui/UIHost.h"
 #include "ui/indicators/UIStarsContainer.h"
@@ -35,6 +36,7 @@ void UIMainMenu::Describe(engine::FieldTable<UIMainMenu>& t) {
     t.Action("ShowHelp", &UIMainMenu::ShowHelp);
     t.Action("HideHelp", &UIMainMenu::HideHelp);
     t.Action("OnCustomizeClick", &UIMainMenu::OnCustomizeClick);
+    t.Action("OnSoberClick", &UIMainMenu::OnSoberClick);
 }
 
 void UIMainMenu::Awake() {
@@ -49,14 +51,33 @@ bool UIMainMenu::CustomizeButtonVisible() const {
     return UIHost::CallABTestUseCustomization();
 }
 
+namespace {
+
+// Sober mode hears of the menu through the host's hook, or straight from the scene's sober mode without one.
+void TellSoberMode(bool shown) {
+    UIHost* host = UIHost::Find();
+    std::function<void()> UIHost::*hook = shown ? &UIHost::OnMainMenuShow : &UIHost::OnMainMenuHide;
+    if (host && host->*hook) {
+        (host->*hook)();
+        return;
+    }
+    if (!Impl::Drunk::SoberMode::IsExist()) return;
+    if (shown)
+        Impl::Drunk::SoberMode::Instance()->OnMainMenuShow();
+    else
+        Impl::Drunk::SoberMode::Instance()->OnMainMenuHide();
+}
+
+}  // namespace
+
 void UIMainMenu::ShowAnimated(Callback onCompleted) {
-    UIHost::Call(&UIHost::OnMainMenuShow);
+    TellSoberMode(true);
     UIScreen::Show();
     PlayAnimations(true, std::move(onCompleted));
 }
 
 void UIMainMenu::HideAnimated(Callback onCompleted) {
-    UIHost::Call(&UIHost::OnMainMenuHide);
+    TellSoberMode(false);
     PlayAnimations(false, std::move(onCompleted));
 }
 
@@ -67,6 +88,10 @@ void UIMainMenu::ShowHelp() {
 
 void UIMainMenu::HideHelp() {
     if (HelpPage) HelpPage->gameObject()->SetActive(false);
+}
+
+void UIMainMenu::OnSoberClick() {
+    if (Impl::Drunk::SoberMode::IsExist()) Impl::Drunk::SoberMode::Instance()->OnRWClick();
 }
 
 void UIMainMenu::OnCustomizeClick() {

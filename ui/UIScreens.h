@@ -42,6 +42,8 @@ public:
     void HideHelp();
     // The customize button: the game controller opens the dressing screen.
     void OnCustomizeClick();
+    // The sober button: sober mode offers its rewarded video.
+    void OnSoberClick();
     void UpdateButtonsVisibility();
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/drunk/SoberMode.h"
 #include "game/levels/Level.h"
 #include "tests/ui/ScreenFixture.h"
 #include "ui/UIController.h"
@@ -165,6 +166,24 @@ TEST_F(UIControllerTest, ContinueRunsItsStepsInOrderAndTakesNoSecondTap) {
     EXPECT_EQ(calls.Calls, (std::vector<std::string>{"PlayRandomScene", "ShowSquareIfNeeded", "HideSquare",
                                                      "StartFadeOut", "OnCompletedContinueClick"}));
     EXPECT_FALSE(completed->GetComponent<GraphicRaycaster>()->enabled());
+}
+
+TEST_F(UIControllerTest, WithoutAHookTheMenuTellsTheScenesSoberModeAndItsButtonAsksForTheVideo) {
+    host->OnMainMenuShow = nullptr;
+    host->OnMainMenuHide = nullptr;
+    auto* sober = scene.CreateGameObject("Sober")->AddComponent<Classes::Impl::Drunk::SoberMode>();
+    GameObject* button = MakeRect(menu->gameObject(), "Sober", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10})->gameObject();
+    button->SetActive(false);
+    sober->RWButton = button;
+    sober->IsRewardedVideoAvailable = [] { return true; };
+    std::string asked;
+    sober->ShowRewardedVideo = [&asked](const std::string& context, std::function<void()>, std::function<void()>) {
+        asked = context;
+    };
+    menu->Show();
+    EXPECT_TRUE(button->activeSelf()) << "sober mode offers its button when the menu shows";
+    menu->OnSoberClick();
+    EXPECT_EQ(asked, "PlaySober");
 }
 
 TEST_F(UIControllerTest, TheFirstTouchOnTheJoystickIsReportedOnceUntilRearmed) {
