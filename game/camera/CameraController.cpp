@@ -14,7 +14,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CircleWipeEffect.h"
-#include "engine/tween/TweenAnimation.h"
 #include "framework/config/XConfig.h"
 #include "game/characters/CharacterRagdoll.h"
 #include "game/characters/Player.h"
@@ -80,7 +79,6 @@ void CameraController::Awake() {
     defaultYPosition = transform()->position().y;
     screenTransition = GetComponent<engine::CircleWipeEffect>();
     if (screenTransition) screenTransition->setEnabled(false);
-    if (auto* shake = GetComponent<engine::TweenAnimation>()) shakeStrength = shake->EndValue;
     FillHosts();
 }
 

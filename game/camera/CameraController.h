@@ -20,6 +20,7 @@
 
 namespace engine {
 class Camera;
+class TweenAnimation;
 class CircleWipeEffect;
 class GameObject;
 }  // namespace engine
@@ -136,8 +137,10 @@ private:
     const ICameraFollowParamsProvider* followParams = &DefaultFollowParams;
     float stepTime = 0;  // seconds of the step the follow runs in
     engine::Tween invertTween, cutoffTween, zoomTween;
-    float shakeScale = 1;          // the comfort scale the shake was last made with
-    engine::Vector3 shakeStrength; // the shake's own strength, as content gives it
+    // The shake last restarted, its own strength as content gave it, and the comfort scale it was made with.
+    engine::Ref<engine::TweenAnimation> scaledShake;
+    engine::Vector3 shakeStrength;
+    float shakeScale = 1;
     bool reportedBlinker = false, reportedFader = false, reportedInvert = false, reportedWipe = false;
 };
 

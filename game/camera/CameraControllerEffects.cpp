@@ -99,6 +99,11 @@ void CameraController::RestartShake() {
     if (!shake) return;
     const float scale = Core::Effects::ComfortSettings::Scale();
     if (scale <= 0) return;
+    if (shake != scaledShake.get()) {  // first met: its strength is the one content gave it
+        scaledShake = shake;
+        shakeStrength = shake->EndValue;
+        shakeScale = 1;
+    }
     if (scale != shakeScale) {
         shake->EndValue = shakeStrength * scale;
         shake->Invalidate();

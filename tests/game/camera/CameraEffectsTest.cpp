@@ -98,10 +98,11 @@ TEST_F(CameraEffectsTest, AStumbleWithTheFlashOffOnlyShakesAndNeverCallsBack) {
 }
 
 // The comfort setting scales the shake: full strength as designed, half of it half as far, none still.
+// The shake may come after the camera woke.
 TEST_F(CameraEffectsTest, TheComfortSettingScalesTheShake) {
-    TweenAnimation* shake = AddShake();
     controller->DeathColorInvertEffectSettings.IsEnabled = false;
     Wake();
+    TweenAnimation* shake = AddShake();
     Step();
     const std::pair<int, float> cases[] = {{100, 10}, {50, 5}, {0, 0}, {100, 10}};
     for (auto [percent, strength] : cases) {
