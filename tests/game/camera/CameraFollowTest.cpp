@@ -4,6 +4,7 @@
 // level and the player reach the camera.
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Screen.h"
@@ -69,6 +70,35 @@ TEST_F(CameraTest, ACustomDefaultFieldOfViewReplacesTheCamerasOwnFromTheNextFram
     EXPECT_FLOAT_EQ(controller->DefaultFOV(), 60);
     StepSeconds(1);
     EXPECT_NEAR(camera->FieldOfView, 60, 1e-2f);
+}
+
+// The camera moves in the loop of the animation that moves the walker: every frame, in the frames that run
+// a physics step, or (with unscaled time) not at all.
+TEST_F(CameraTest, TheCameraFollowsInTheLoopOfTheWalkersAnimation) {
+    auto* animator = walker->AddComponent<Animator>();
+    Wake();
+    const AnimatorUpdateMode modes[] = {AnimatorUpdateMode::Normal, AnimatorUpdateMode::AnimatePhysics,
+                                        AnimatorUpdateMode::UnscaledTime};
+    for (AnimatorUpdateMode mode : modes) {
+        animator->UpdateMode = mode;
+        int framesWithAStep = 0, framesWithout = 0;
+        // Frames of a third of a physics step: some run one, some none.
+        for (int i = 0; i < 12; ++i) {
+            walker->transform()->setPosition(walker->transform()->position() + Vector3(3, 0, 0));
+            const Vector3 before = cameraObject->transform()->position();
+            const float fixedBefore = Time::fixedTime();
+            Step(1, Time::fixedDeltaTime() / 3);
+            const bool stepped = Time::fixedTime() != fixedBefore;
+            (stepped ? framesWithAStep : framesWithout) += 1;
+            const bool moved = cameraObject->transform()->position() != before;
+            const bool expected = mode == AnimatorUpdateMode::Normal ||
+                                  (mode == AnimatorUpdateMode::AnimatePhysics && stepped);
+            EXPECT_EQ(moved, expected) << "mode " << static_cast<int>(mode) << ", frame " << i
+                                       << (stepped ? " with" : " without") << " a physics step";
+        }
+        EXPECT_GT(framesWithAStep, 0);
+        EXPECT_GT(framesWithout, 0);
+    }
 }
 
 struct StateCase {
