@@ -1,7 +1,7 @@
 // The gameplay overlay's cost per frame: the X bar of six cells, the checkbox bar of six boxes and the health
-// panel with its beating-heart video, all fed and updated as in play, headless (update, layout and draw
-// list) and drawn at 540x960 on Mesa's software renderer. The rendered case also runs without the overlay, so
-// the difference is the overlay's share of a frame.
+// panel, all fed and updated as in play; headless (update, layout and draw list, with the heart picture or
+// the heart video) and drawn at 540x960 on Mesa's software renderer. The rendered case also runs without the
+// overlay, so the difference is the overlay's share of a frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include "ui/UIGameplay.h"
 #include "ui/UIHost.h"
 #include "ui/indicators/UICheckboxProgressBar.h"
+#include "ui/indicators/UIHealthbar.h"
 #include "ui/indicators/UIProgressBarX.h"
 
 using namespace engine;
@@ -74,6 +75,7 @@ void BM_GameplayOverlayFrameHeadless(benchmark::State& state) {
         state.SkipWithError("ui/gameplay.json does not load");
         return;
     }
+    overlay.gameplay->GetComponent<UIHealthbar>()->HearthStyle = static_cast<int>(state.range(0));
     driver.Attach(overlay.scene);
     UIDrawList list;
     int frame = 0;
@@ -84,7 +86,8 @@ void BM_GameplayOverlayFrameHeadless(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(list.Commands.size());
 }
-BENCHMARK(BM_GameplayOverlayFrameHeadless)->Unit(benchmark::kMicrosecond);
+// heart 0: the heart picture; 1: the heart video, whose pictures are drawn in code every frame.
+BENCHMARK(BM_GameplayOverlayFrameHeadless)->ArgName("heart")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
