@@ -64,10 +64,6 @@ protected:
         Input::Reset();
         ScreenTest::TearDown();
     }
-    void Tap(Vector2 at) {
-        Input::PointerDown(0, at);
-        Input::PointerUp(0, at);
-    }
 
     Level* level = nullptr;
     UIMainMenu* menu = nullptr;

@@ -35,10 +35,6 @@ protected:
         button->AddListener([&clicks] { ++clicks; });
         return button;
     }
-    void Tap(Vector2 at) {
-        Input::PointerDown(0, at);
-        Input::PointerUp(0, at);
-    }
 
     GraphicRaycaster* raycaster = nullptr;
     Button* menuButton = nullptr;

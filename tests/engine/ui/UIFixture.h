@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +35,11 @@ protected:
         rt->setAnchoredPosition(pos);
         rt->sizeDelta = size;
         return rt;
+    }
+    // A press and release at one screen point (pixels, y up).
+    static void Tap(engine::Vector2 at) {
+        engine::Input::PointerDown(0, at);
+        engine::Input::PointerUp(0, at);
     }
     // An image whose rectangle is `screen` in its parent's space, measured from the parent's lower left.
     engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, engine::Rect screen) {
