@@ -4,26 +4,31 @@
 
 namespace Classes::Impl::Cameras {
 
+namespace {
+
+// The shared fields, under the names both kinds give them.
+template <class T>
+void DescribeShared(engine::FieldTable<T>& t) {
+    using F = CameraFollowFields;
+    t.Field("CameraFollowPositionOffset", static_cast<engine::Vector3 T::*>(&F::CameraFollowPositionOffset));
+    t.Field("CameraFollowRotation", static_cast<engine::Vector3 T::*>(&F::CameraFollowRotation));
+    t.Field("CameraFollowFOV", static_cast<float T::*>(&F::CameraFollowFOV));
+    t.Field("UseCameraY", static_cast<bool T::*>(&F::UseCameraY));
+    t.Field("CustomSmoothPosition", static_cast<float T::*>(&F::CustomSmoothPosition));
+    t.Field("CustomSmoothRotation", static_cast<float T::*>(&F::CustomSmoothRotation));
+    t.Field("CustomSmoothFOV", static_cast<float T::*>(&F::CustomSmoothFOV));
+}
+
+}  // namespace
+
 void CameraFollowGenericParams::Describe(engine::FieldTable<CameraFollowGenericParams>& t) {
-    t.Field("CameraFollowPositionOffset", &CameraFollowGenericParams::CameraFollowPositionOffset);
-    t.Field("CameraFollowRotation", &CameraFollowGenericParams::CameraFollowRotation);
+    DescribeShared(t);
     t.Field("CustomFollowOrigin", &CameraFollowGenericParams::CustomFollowOrigin);
-    t.Field("CameraFollowFOV", &CameraFollowGenericParams::CameraFollowFOV);
-    t.Field("UseCameraY", &CameraFollowGenericParams::UseCameraY);
-    t.Field("CustomSmoothPosition", &CameraFollowGenericParams::CustomSmoothPosition);
-    t.Field("CustomSmoothRotation", &CameraFollowGenericParams::CustomSmoothRotation);
-    t.Field("CustomSmoothFOV", &CameraFollowGenericParams::CustomSmoothFOV);
 }
 
 void CameraFollowParams::Describe(engine::FieldTable<CameraFollowParams>& t) {
-    t.Field("CameraFollowPositionOffset", &CameraFollowParams::CameraFollowPositionOffset);
-    t.Field("CameraFollowRotation", &CameraFollowParams::CameraFollowRotation);
+    DescribeShared(t);
     t.Field("CameraCustomFollowOrigin", &CameraFollowParams::CameraCustomFollowOrigin);
-    t.Field("CameraFollowFOV", &CameraFollowParams::CameraFollowFOV);
-    t.Field("UseCameraY", &CameraFollowParams::UseCameraY);
-    t.Field("CustomSmoothPosition", &CameraFollowParams::CustomSmoothPosition);
-    t.Field("CustomSmoothRotation", &CameraFollowParams::CustomSmoothRotation);
-    t.Field("CustomSmoothFOV", &CameraFollowParams::CustomSmoothFOV);
 }
 
 }  // namespace Classes::Impl::Cameras

@@ -27,42 +27,40 @@ public:
     virtual float GetCustomSmoothFOV() const = 0;       // seconds
 };
 
-// Answers the provider's questions from fields of the same meaning on Self; Self adds the origin.
-template <class Self>
-class FollowParamsFields : public ICameraFollowParamsProvider {
-public:
-    engine::Vector3 GetCameraFollowPositionOffset() const override { return self().CameraFollowPositionOffset; }
-    engine::Vector3 GetCameraFollowRotation() const override { return self().CameraFollowRotation; }
-    float GetCameraFollowFOV() const override { return self().CameraFollowFOV; }
-    bool GetUseCameraY() const override { return self().UseCameraY; }
-    float GetCustomSmoothPosition() const override { return self().CustomSmoothPosition; }
-    float GetCustomSmoothRotation() const override { return self().CustomSmoothRotation; }
-    float GetCustomSmoothFOV() const override { return self().CustomSmoothFOV; }
-
-private:
-    const Self& self() const { return static_cast<const Self&>(*this); }
-};
-
-// The plain record the controller holds.
-class CameraFollowGenericParams : public FollowParamsFields<CameraFollowGenericParams> {
+// The fields both kinds of parameters share, answering the provider's questions; each kind adds its origin.
+class CameraFollowFields : public ICameraFollowParamsProvider {
 public:
     engine::Vector3 CameraFollowPositionOffset;
     engine::Vector3 CameraFollowRotation;
-    engine::Ref<engine::Transform> CustomFollowOrigin;
     float CameraFollowFOV = -1;
     bool UseCameraY = false;
     float CustomSmoothPosition = -1;
     float CustomSmoothRotation = -1;
     float CustomSmoothFOV = -1;
 
+    engine::Vector3 GetCameraFollowPositionOffset() const override { return CameraFollowPositionOffset; }
+    engine::Vector3 GetCameraFollowRotation() const override { return CameraFollowRotation; }
+    float GetCameraFollowFOV() const override { return CameraFollowFOV; }
+    bool GetUseCameraY() const override { return UseCameraY; }
+    float GetCustomSmoothPosition() const override { return CustomSmoothPosition; }
+    float GetCustomSmoothRotation() const override { return CustomSmoothRotation; }
+    float GetCustomSmoothFOV() const override { return CustomSmoothFOV; }
+};
+
+// The plain record the controller holds.
+class CameraFollowGenericParams : public CameraFollowFields {
+public:
+    engine::Ref<engine::Transform> CustomFollowOrigin;
+
     CameraFollowGenericParams() = default;
     CameraFollowGenericParams(engine::Vector3 offset, engine::Vector3 rotation, engine::Transform* origin,
                               float fov, bool useCameraY)
-        : CameraFollowPositionOffset(offset),
-          CameraFollowRotation(rotation),
-          CustomFollowOrigin(origin),
-          CameraFollowFOV(fov),
-          UseCameraY(useCameraY) {}
+        : CustomFollowOrigin(origin) {
+        CameraFollowPositionOffset = offset;
+        CameraFollowRotation = rotation;
+        CameraFollowFOV = fov;
+        UseCameraY = useCameraY;
+    }
     CameraFollowGenericParams(const CameraFollowGenericParams&) = default;
     CameraFollowGenericParams& operator=(const CameraFollowGenericParams&) = default;
 
@@ -72,16 +70,9 @@ public:
 };
 
 // Carried by a followed object that wants the camera placed its own way.
-class CameraFollowParams : public engine::Behaviour, public FollowParamsFields<CameraFollowParams> {
+class CameraFollowParams : public engine::Behaviour, public CameraFollowFields {
 public:
-    engine::Vector3 CameraFollowPositionOffset;
-    engine::Vector3 CameraFollowRotation;
     engine::Ref<engine::Transform> CameraCustomFollowOrigin;
-    float CameraFollowFOV = -1;
-    bool UseCameraY = false;
-    float CustomSmoothPosition = -1;
-    float CustomSmoothRotation = -1;
-    float CustomSmoothFOV = -1;
 
     static void Describe(engine::FieldTable<CameraFollowParams>& t);
 
