@@ -112,7 +112,11 @@ void Transform::setPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parentTransform ? (parentTransform->rotation() * localRot).normalized() : localRot;
+    if (worldRotationDirty) {
+        worldRotation = parentTransform ? (parentTransform->rotation() * localRot).normalized() : localRot;
+        worldRotationDirty = false;
+    }
+    return worldRotation;
 }
 
 void Transform::setRotation(Quaternion r) {
@@ -156,6 +160,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 
 void Transform::MarkDirty() {
     worldDirty = true;
+    worldRotationDirty = true;
     ++changeVersion;
     for (Transform* c : children) c->MarkDirty();
 }

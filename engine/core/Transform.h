@@ -78,6 +78,8 @@ private:
     Vector3 localScl = Vector3::one();
     mutable Matrix4x4 worldMatrix;
     mutable bool worldDirty = true;
+    mutable Quaternion worldRotation;
+    mutable bool worldRotationDirty = true;
     unsigned long changeVersion = 0;
 };
 
