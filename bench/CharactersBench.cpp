@@ -4,10 +4,12 @@
 // body parts they hide), the random per-level look that every placement draws and stores, and the death
 // step of the ragdoll (eleven bodies on character joints switched from kinematic to simulated with the
 // death impulse, and the first physics frame after it), a frame of the ragdoll tumbling onto the floor, and
-// a frame of the player walking on that body, steered by a finger on the joystick.
+// a frame of the player walking on that body, steered by a finger on the joystick, alone and among ten
+// idling passers-by.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +33,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "game/characters/Character.h"
 #include "game/characters/CharacterRagdoll.h"
+#include "game/characters/NPC.h"
 #include "game/characters/Player.h"
 #include "game/characters/PlayerCapsuleCollisionTrigger.h"
 #include "game/characters/PlayerCustomization.h"
@@ -323,14 +326,41 @@ struct WalkingPlayer {
     }
     ~WalkingPlayer() { Input::Reset(); }
 
+    // Passers-by idling in a ring round him, each on a body of its own with its ragdoll.
+    bool AddPassersBy(int count) {
+        const char* idles[] = {"Idle", "IdleLookAround", "IdleHandsOnHips"};
+        for (int i = 0; i < count; ++i) {
+            auto body = Template::Load(i % 2 ? "characters/female.json" : "characters/male.json");
+            if (!body) return false;
+            GameObject* root = scene.CreateGameObject("Passer-by " + std::to_string(i));
+            root->SetActive(false);
+            const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+            root->transform()->setPosition({6 * std::sin(angle), 0, 6 * std::cos(angle)});
+            auto* animator = root->AddComponent<Animator>();
+            animator->Controller = {AnimatorController::Load("animations/npc.controller.json"),
+                                    "animations/npc.controller.json"};
+            GameObject* instance = body->Instantiate(scene, root->transform());
+            Transform* skeleton = instance->transform()->Find("Skeleton");
+            if (!animator->Controller || !skeleton) return false;
+            auto* ragdoll = skeleton->gameObject()->AddComponent<CharacterRagdoll>();
+            ragdoll->ImpulseTarget = skeleton->Find("Hips")->gameObject()->GetComponent<Rigidbody>();
+            root->AddComponent<NPC>()->AnimationName = idles[i % 3];
+            root->SetActive(true);
+        }
+        scene.Step(kFrame);
+        return true;
+    }
+
     Scene scene;
     Player* player = nullptr;
 };
 
-// He walks in a square (the finger turns a quarter every second), so the heading is always being smoothed.
+// He walks in a square (the finger turns a quarter every second), so the heading is always being smoothed;
+// alone, and with ten passers-by idling round him.
 void BM_PlayerWalkingFrame(benchmark::State& state) {
     WalkingPlayer p;
-    if (!p.player || !p.player->LeftFootCollider || !p.player->RightFootCollider) {
+    if (!p.player || !p.player->LeftFootCollider || !p.player->RightFootCollider ||
+        !p.AddPassersBy(static_cast<int>(state.range(0)))) {
         state.SkipWithError("the player's body did not load");
         return;
     }
@@ -344,8 +374,9 @@ void BM_PlayerWalkingFrame(benchmark::State& state) {
     }
     if (!p.player->IsMovingForward || !p.player->CurrentChunk() || !p.player->Joystick()->IsActive())
         state.SkipWithError("he did not walk on the floor with the finger down");
+    state.counters["passers-by"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PlayerWalkingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerWalkingFrame)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
