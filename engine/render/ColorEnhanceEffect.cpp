@@ -1,6 +1,7 @@
 #include "engine/render/ColorEnhanceEffect.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/ColorGrade.h"
 
 namespace engine {
 
@@ -13,6 +14,17 @@ void ColorEnhanceEffect::Describe(FieldTable<ColorEnhanceEffect>& t) {
     t.Field("Saturation", &ColorEnhanceEffect::Saturation);
     t.Field("Vibrance", &ColorEnhanceEffect::Vibrance);
     t.Field("Intensity", &ColorEnhanceEffect::Intensity);
+}
+
+bool ColorEnhanceEffect::JoinColorGrade(ColorGrade& grade) const {
+    if (EffectMaterial || ShaderName != "Hidden/ColorEnhance" || !grade.Take(ColorGrade::Stage::Enhance))
+        return false;
+    grade.Brightness = Brightness;
+    grade.Contrast = Contrast;
+    grade.Saturation = Saturation;
+    grade.Vibrance = Vibrance;
+    grade.Intensity = Intensity;
+    return true;
 }
 
 void ColorEnhanceEffect::SetProperties(Material& m) {

@@ -16,6 +16,7 @@ public:
 
     ColorEnhanceEffect() : PostProcessEffect("Hidden/ColorEnhance") {}
     static void Describe(FieldTable<ColorEnhanceEffect>& t);
+    bool JoinColorGrade(ColorGrade& grade) const override;
 
 protected:
     void SetProperties(Material& m) override;

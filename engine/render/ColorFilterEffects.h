@@ -23,12 +23,14 @@ class InvertColorsEffect : public ColorFilterEffect {
 public:
     InvertColorsEffect() : ColorFilterEffect("Hidden/InvertColors") {}
     static void Describe(FieldTable<InvertColorsEffect>& t) { t.Include<ColorFilterEffect>(); }
+    bool JoinColorGrade(ColorGrade& grade) const override;
 };
 
 class DesaturateEffect : public ColorFilterEffect {
 public:
     DesaturateEffect() : ColorFilterEffect("Hidden/Grayscale") {}
     static void Describe(FieldTable<DesaturateEffect>& t) { t.Include<ColorFilterEffect>(); }
+    bool JoinColorGrade(ColorGrade& grade) const override;
 };
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct ColorGrade;
+
 class ImageEffect : public Behaviour {
 public:
     // Called once per rendered frame (headless runs too, with pictures that hold no pixels). Must write
@@ -19,6 +21,9 @@ public:
     // False when this frame's pass would leave the picture exactly as it is (a filter at zero strength, a
     // wipe standing open); the renderer then leaves the effect out and saves a full-screen pass.
     virtual bool ChangesPicture() const { return true; }
+    // Adds this frame's change to a colour grade drawn in one pass with its neighbours, when the effect only
+    // maps each pixel's colour and fits after what the grade holds; false leaves it a pass of its own.
+    virtual bool JoinColorGrade(ColorGrade& /*grade*/) const { return false; }
 
     // The enabled effects on an object, in component order.
     static std::vector<ImageEffect*> EnabledOn(const GameObject* object);

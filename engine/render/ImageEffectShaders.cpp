@@ -1,5 +1,8 @@
 #include "engine/render/ImageEffectShaders.h"
 
+#include <string>
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -51,11 +54,28 @@ void main() {
 }
 )";
 
+// The colour maps of the invert, grayscale and colour-enhancement passes, shared with the colour grade that
+// draws several of them in one pass.
+const char* const kColorMaps = R"(
+vec3 InvertMap(vec3 c, float fade) { return mix(c, 1.0 - c, fade); }
+vec3 GrayMap(vec3 c, float fade) { return mix(c, vec3(dot(c, vec3(0.299, 0.587, 0.114))), fade); }
+// Brightness, contrast around mid grey, saturation, and vibrance that lifts the dull colours more than the
+// vivid ones; intensity blends the result with the colour.
+vec3 EnhanceMap(vec3 c, float brightness, float contrast, float saturation, float vibrance, float intensity) {
+    vec3 g = (c * brightness - 0.5) * contrast + 0.5;
+    float l = dot(g, vec3(0.299, 0.587, 0.114));
+    g = mix(vec3(l), g, saturation);
+    float spread = max(g.r, max(g.g, g.b)) - min(g.r, min(g.g, g.b));
+    g = mix(vec3(l), g, 1.0 + vibrance * (1.0 - clamp(spread, 0.0, 1.0)));
+    return mix(c, clamp(g, 0.0, 1.0), intensity);
+}
+)";
+
 const char* const kInvertColorsFragment = R"(
 uniform float _Fade;
 void main() {
     vec4 c = texture(_MainTex, v_Uv);
-    fragColor = vec4(mix(c.rgb, 1.0 - c.rgb, _Fade), c.a);
+    fragColor = vec4(InvertMap(c.rgb, _Fade), c.a);
 }
 )";
 
@@ -63,8 +83,7 @@ const char* const kGrayscaleFragment = R"(
 uniform float _Fade;
 void main() {
     vec4 c = texture(_MainTex, v_Uv);
-    float l = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    fragColor = vec4(mix(c.rgb, vec3(l), _Fade), c.a);
+    fragColor = vec4(GrayMap(c.rgb, _Fade), c.a);
 }
 )";
 
@@ -115,8 +134,7 @@ void main() {
 }
 )";
 
-// Brighter, punchier colours: brightness, contrast around mid grey, saturation, and vibrance that lifts the
-// dull colours more than the vivid ones; _Intensity blends the result with the picture.
+// Brighter, punchier colours.
 const char* const kColorEnhanceFragment = R"(
 uniform float _Brightness;
 uniform float _Contrast;
@@ -125,12 +143,23 @@ uniform float _Vibrance;
 uniform float _Intensity;
 void main() {
     vec4 c = texture(_MainTex, v_Uv);
-    vec3 g = (c.rgb * _Brightness - 0.5) * _Contrast + 0.5;
-    float l = dot(g, vec3(0.299, 0.587, 0.114));
-    g = mix(vec3(l), g, _Saturation);
-    float spread = max(g.r, max(g.g, g.b)) - min(g.r, min(g.g, g.b));
-    g = mix(vec3(l), g, 1.0 + _Vibrance * (1.0 - clamp(spread, 0.0, 1.0)));
-    fragColor = vec4(mix(c.rgb, clamp(g, 0.0, 1.0), _Intensity), c.a);
+    fragColor = vec4(EnhanceMap(c.rgb, _Brightness, _Contrast, _Saturation, _Vibrance, _Intensity), c.a);
+}
+)";
+
+// Invert, grayscale and colour enhancement in one pass, in that order.
+const char* const kColorGradeFragment = R"(
+uniform float _Invert;
+uniform float _Gray;
+uniform float _Brightness;
+uniform float _Contrast;
+uniform float _Saturation;
+uniform float _Vibrance;
+uniform float _Intensity;
+void main() {
+    vec4 c = texture(_MainTex, v_Uv);
+    vec3 g = GrayMap(InvertMap(c.rgb, _Invert), _Gray);
+    fragColor = vec4(EnhanceMap(g, _Brightness, _Contrast, _Saturation, _Vibrance, _Intensity), c.a);
 }
 )";
 
@@ -164,11 +193,15 @@ void main() {
 }
 )";
 
-ShaderDefinition Effect(const char* name, const char* fragment, std::vector<ShaderPropertyDefault> defaults) {
+std::string WithColorMaps(const char* fragment) {
+    return std::string(kColorMaps) + fragment;
+}
+
+ShaderDefinition Effect(const char* name, std::string fragment, std::vector<ShaderPropertyDefault> defaults) {
     ShaderDefinition d;
     d.Name = name;
     d.Kind = ShaderKind::ImageEffect;
-    d.Fragment = fragment;
+    d.Fragment = std::move(fragment);
     d.Defaults = std::move(defaults);
     d.Defaults.push_back(FloatDefault("_TimeX", 1));
     d.Defaults.push_back(VectorDefault("_ScreenResolution", {0, 0, 0, 0}));
@@ -184,17 +217,21 @@ std::vector<ShaderDefinition> ImageEffectShaders::Definitions() {
                 FloatDefault("_DistortionWave", 0), FloatDefault("_Wavy", 1), FloatDefault("_Fade", 1),
                 FloatDefault("_Colored", 1), FloatDefault("_ColoredChange", 0), FloatDefault("_ChangeRed", 0),
                 FloatDefault("_ChangeGreen", 0), FloatDefault("_ChangeBlue", 0)}),
-        Effect("Hidden/InvertColors", kInvertColorsFragment, {FloatDefault("_Fade", 1)}),
-        Effect("Hidden/Grayscale", kGrayscaleFragment, {FloatDefault("_Fade", 1)}),
+        Effect("Hidden/InvertColors", WithColorMaps(kInvertColorsFragment), {FloatDefault("_Fade", 1)}),
+        Effect("Hidden/Grayscale", WithColorMaps(kGrayscaleFragment), {FloatDefault("_Fade", 1)}),
         Effect("Hidden/FishEye", kFishEyeFragment, {FloatDefault("_Distortion", 0)}),
         Effect("Hidden/CircleWipe", kCircleWipeFragment,
                {FloatDefault("_Cutoff", 0), VectorDefault("_FocusPoint", {0.5f, 0.5f, 0, 0}),
                 ColorDefault("_Color", Color::black()), FloatDefault("_EdgeNoise", 0.3f),
                 FloatDefault("_NoiseScale", 7), FloatDefault("_EdgeSoftness", 2)}),
-        Effect("Hidden/ColorEnhance", kColorEnhanceFragment,
+        Effect("Hidden/ColorEnhance", WithColorMaps(kColorEnhanceFragment),
                {FloatDefault("_Brightness", 1.03f), FloatDefault("_Contrast", 1.08f),
                 FloatDefault("_Saturation", 1.12f), FloatDefault("_Vibrance", 0.2f),
                 FloatDefault("_Intensity", 1)}),
+        Effect("Hidden/ColorGrade", WithColorMaps(kColorGradeFragment),
+               {FloatDefault("_Invert", 0), FloatDefault("_Gray", 0), FloatDefault("_Brightness", 1),
+                FloatDefault("_Contrast", 1), FloatDefault("_Saturation", 1), FloatDefault("_Vibrance", 0),
+                FloatDefault("_Intensity", 0)}),
         Effect("Hidden/FXAA", kFxaaFragment,
                {FloatDefault("_SpanMax", 8), FloatDefault("_ReduceMul", 0.125f),
                 FloatDefault("_ReduceMin", 1.0f / 128)}),

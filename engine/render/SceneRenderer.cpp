@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/ColorGrade.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/QualitySettings.h"
@@ -195,21 +196,46 @@ void SceneRenderer::DrawOverlays(const Camera* camera, RenderTexture& target) {
     if (!batch.Quads().empty()) renderBackend.DrawOverlay(batch, target);
 }
 
+Material* SceneRenderer::GradeMaterial() {
+    if (!gradeLookedUp) {
+        gradeLookedUp = true;
+        if (const Shader* shader = Shader::Find("Hidden/ColorGrade"))
+            gradeMaterial = std::make_shared<Material>(shader);
+    }
+    return gradeMaterial.get();
+}
+
 void SceneRenderer::RunEffects(const std::vector<ImageEffect*>& effects, RenderTexture& picture,
                                RenderTexture& screen) {
     RenderTexture* source = &picture;
-    for (size_t i = 0; i < effects.size(); ++i) {
-        bool last = i + 1 == effects.size();
+    for (size_t i = 0; i < effects.size();) {
+        // Colour maps next to each other share one pass. The null backend draws nothing, so there every
+        // effect keeps its own callback.
+        ColorGrade grade;
+        size_t end = i;
+        if (!renderBackend.IsNull() && GradeMaterial()) {
+            for (; end < effects.size(); ++end) {
+                Ref<ImageEffect> effect(effects[end]);
+                if (!effect || !effect->JoinColorGrade(grade)) break;
+            }
+        }
+        const bool graded = end - i >= 2;
+        const size_t next = graded ? end : i + 1;
         RenderTexture& destination =
-            last ? screen : renderBackend.GetTemporary(screen.width(), screen.height());
+            next == effects.size() ? screen : renderBackend.GetTemporary(screen.width(), screen.height());
         // An effect may disable or destroy itself from its own callback; the next ones still run.
         Ref<ImageEffect> effect(effects[i]);
-        if (effect)
+        if (graded) {
+            grade.SetOn(*gradeMaterial);
+            Graphics::Blit(*source, destination, gradeMaterial.get());
+        } else if (effect) {
             effect->OnRenderImage(*source, destination);
-        else
+        } else {
             Graphics::Blit(*source, destination, nullptr);
+        }
         renderBackend.ReleaseTemporary(*source);
         source = &destination;
+        i = next;
     }
 }
 

@@ -1,10 +1,11 @@
 // Draws a scene once per frame through a backend: attached to the scene's rendering phase (after
 // LateUpdate), it renders every enabled camera in depth order, runs each camera's image effects on its
-// picture, then draws the screen overlays. With the null backend only the image effects' per-frame
-// callbacks run.
+// picture (neighbouring colour maps in one pass), then draws the screen overlays. With the null backend only
+// the image effects' per-frame callbacks run.
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -32,8 +33,13 @@ private:
     void RunEffects(const std::vector<class ImageEffect*>& effects, RenderTexture& picture,
                     RenderTexture& screen);
 
+    // The material of the pass that draws neighbouring colour maps together; null without its shader.
+    Material* GradeMaterial();
+
     Scene& scene;
     RenderBackend& renderBackend;
+    MaterialPtr gradeMaterial;
+    bool gradeLookedUp = false;
     Scene::HookId hook = 0;
 };
 

@@ -2,7 +2,8 @@
 // colour, fine detail, or a slanted hard edge), the effect under test draws over it, and the screen is read
 // back. Strength 0 leaves the picture bit for bit, invert and grayscale give the expected colours, the wipe
 // covers around its focus as the cutoff rises, anti-aliasing softens an edge unless the post-processing
-// layer is off, and an effect without its shader lets the picture through with one error line. The same
+// layer is off, neighbouring colour maps share one pass with the colours of their own passes, and an effect
+// without its shader lets the picture through with one error line. The same
 // effects compile and draw through an OpenGL ES 3.0 context.
 #include <gtest/gtest.h>
 
@@ -250,6 +251,39 @@ TEST_F(ImageEffectPicture, ColourEnhancementMakesADullColourLivelier) {
     auto spread = [](Color32 v) { return std::max({v.r, v.g, v.b}) - std::min({v.r, v.g, v.b}); };
     EXPECT_GT(spread(c), spread(dull) + 10) << int(c.r) << "," << int(c.g) << "," << int(c.b);
     EXPECT_GT(c.r, c.b) << "the hue stays warm";
+}
+
+TEST_F(ImageEffectPicture, NeighbouringColourMapsShareOnePassAndGiveTheColoursOfTheirOwnPasses) {
+    Paint(Pattern::Flat, Color(Color32(200, 90, 40, 255)));
+    auto passes = [] { return driver->backend()->stats().DrawCalls; };
+    Render();
+    const int alone = passes();  // the camera and the painting pass
+    auto* invert = camera->AddComponent<InvertColorsEffect>();
+    invert->Fade = 0.8f;
+    // A lens at a trace of distortion keeps each colour map in a pass of its own and leaves a flat picture
+    // as it is.
+    auto* lens1 = camera->AddComponent<FishEyeLensEffect>();
+    auto* gray = camera->AddComponent<DesaturateEffect>();
+    gray->Fade = 0.5f;
+    auto* lens2 = camera->AddComponent<FishEyeLensEffect>();
+    camera->AddComponent<ColorEnhanceEffect>();
+    lens1->Distortion = lens2->Distortion = 0.001f;
+    const Color32 separate = Render().GetPixel(270, 480);
+    EXPECT_EQ(passes(), alone + 5);
+    lens1->Distortion = lens2->Distortion = 0;
+    const Color32 together = Render().GetPixel(270, 480);
+    EXPECT_EQ(passes(), alone + 1) << "invert, grey and enhancement in one pass";
+    ExpectColour(together, separate.r, separate.g, separate.b, "one pass against three");
+    EXPECT_NE(separate.r, 200) << "the maps changed the colour";
+
+    // Out of their order (enhancement first) the maps keep their own passes.
+    Remove(invert);
+    Render();
+    auto* late = camera->AddComponent<InvertColorsEffect>();
+    late->Fade = 0.8f;
+    Render();
+    EXPECT_EQ(passes(), alone + 2) << "grey and enhancement together, the invert after them alone";
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
 TEST_F(ImageEffectPicture, AnEffectWithoutItsShaderLetsThePictureThroughWithOneErrorLine) {
