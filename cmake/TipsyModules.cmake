@@ -6,6 +6,10 @@ set_property(GLOBAL PROPERTY TIPSY_MODULES "")
 
 function(tipsy_module name dir)
   file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
+  # Subfolders that are modules of their own (set by the caller, as paths relative to the folder).
+  foreach(_skip IN LISTS TIPSY_MODULE_SKIP)
+    list(FILTER _srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(\\./)?${_skip}/")
+  endforeach()
   if(NOT _srcs)
     set(_srcs "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
   endif()

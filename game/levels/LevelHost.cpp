@@ -1,6 +1,7 @@
 #include "game/levels/LevelHost.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
 
 namespace Classes::Impl::Levels {
 
@@ -34,14 +35,32 @@ void LevelHost::CallUpdateFollow(bool noSmooth) {
     if (host && host->UpdateFollow) host->UpdateFollow(noSmooth);
 }
 
+// A host whose game-controller hook nobody filled in is a scene put together wrongly: said once per host.
+static void ReportMissing(const char* hook, bool& reported) {
+    if (reported) return;
+    reported = true;
+    engine::Log::Error(std::string("LevelHost: nobody answers ") + hook + " (no game controller or level viewer in " +
+                       "the scene?); the level goes on as if it were true");
+}
+
 bool LevelHost::CallIsGameplay() {
     LevelHost* host = Find();
-    return !host || !host->IsGameplay || host->IsGameplay();
+    if (!host) return true;
+    if (!host->IsGameplay) {
+        ReportMissing("IsGameplay", host->reportedIsGameplay);
+        return true;
+    }
+    return host->IsGameplay();
 }
 
 bool LevelHost::CallUseMovableObstacles() {
     LevelHost* host = Find();
-    return !host || !host->UseMovableObstacles || host->UseMovableObstacles();
+    if (!host) return true;
+    if (!host->UseMovableObstacles) {
+        ReportMissing("UseMovableObstacles", host->reportedUseMovableObstacles);
+        return true;
+    }
+    return host->UseMovableObstacles();
 }
 
 void LevelHost::CallSuccessHaptic() {

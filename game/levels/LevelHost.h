@@ -1,6 +1,9 @@
 // Where the level reaches the collaborators that other parts of the game provide: the player, sober mode, the
 // camera, the game controller and haptics. Each of them fills in its own hooks when it wakes (capturing a
-// Ref, never a bare this); a hook nobody filled in is skipped. One per scene; the level never creates it.
+// Ref, never a bare this); a hook nobody filled in is skipped, except the game controller's two questions,
+// whose silence is an error line (once per host) before the level goes on as if the answer were true. The
+// hooks stay one seam rather than direct calls because the level sits below the controller, the player and
+// the camera in the layers. One per scene; the level never creates it.
 #pragma once
 
 #include <functional>
@@ -47,11 +50,14 @@ public:
     static void CallResetAndPositionateOn(ChunkConnection* connection);
     static void CallResetSober();
     static void CallUpdateFollow(bool noSmooth);
-    // Without a game controller (a level viewer) the level always follows the walker.
+    // Without any host (a level on its own in a test) both read true; a host without the hook says so once.
     static bool CallIsGameplay();
-    // Without a game controller movable obstacles stay.
     static bool CallUseMovableObstacles();
     static void CallSuccessHaptic();
+
+private:
+    bool reportedIsGameplay = false;
+    bool reportedUseMovableObstacles = false;
 };
 
 }  // namespace Classes::Impl::Levels
