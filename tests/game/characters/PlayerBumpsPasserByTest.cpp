@@ -1,19 +1,15 @@
-// The player walking into passers-by: a bump costs him a point and knocks the passer-by over (on a survived
-// hit, on the lethal one and as a member of a hit group), one that does not fall stays up, and a fallen one
-// is no obstacle any more.
+// The player walking into a passer-by that is set not to fall: it stays up, and every bump costs him a point.
 #include <gtest/gtest.h>
 
 #include "engine/physics/CapsuleCollider.h"
 #include "game/characters/NPC.h"
 #include "game/levels/ObjectFader.h"
-#include "game/levels/ObjectGroupParent.h"
 #include "tests/game/characters/PlayerFixture.h"
 
 using namespace engine;
 using namespace tipsy::test;
 using Classes::Impl::Characters::NPC;
 using Classes::Impl::Levels::ObjectFader;
-using Classes::Impl::Levels::ObjectGroupParent;
 
 namespace {
 
@@ -38,40 +34,18 @@ protected:
     static bool Fallen(NPC* npc) { return npc->Ragdoll()->IsEnabled(); }
 };
 
-TEST_F(PlayerBumpsPasserByTest, ABumpCostsAPointAndKnocksThePasserByOverOnceOnly) {
+// Falling over, alone, in a group and on a lethal hit, is tested with the player's harm; here the passer-by
+// that is set not to fall.
+TEST_F(PlayerBumpsPasserByTest, OneThatDoesNotFallStaysUpAndStillCountsAsAHit) {
     player->MaxHealth = 3;
     player->ResetAndPositionateOn(level->PlayerSpawnAnchor.get());
-    NPC* npc = AddPasserBy("Walker", 2, 0);
-    Hit(npc->gameObject());
-    EXPECT_TRUE(Fallen(npc));
-    EXPECT_EQ(npc->gameObject()->GetComponent<ObjectFader>(), nullptr) << "a passer-by falls instead of fading";
-    EXPECT_EQ(player->CurrentHealth, 2);
-    Hit(npc->gameObject());  // lying on the floor now
-    EXPECT_EQ(player->CurrentHealth, 2);
-
-    NPC* statue = AddPasserBy("Statue", -2, 0, false);
+    NPC* statue = AddPasserBy("Statue", 2, 0, false);
     Hit(statue->gameObject());
     EXPECT_FALSE(Fallen(statue));
-    EXPECT_EQ(player->CurrentHealth, 1) << "one that stays up still counts as a hit";
-}
-
-TEST_F(PlayerBumpsPasserByTest, TheLethalBumpAndAHitGroupKnockPassersByOver) {
-    player->MaxHealth = 0;
-    player->ResetAndPositionateOn(level->PlayerSpawnAnchor.get());
-    NPC* npc = AddPasserBy("Walker", 2, 0);
-    Hit(npc->gameObject());
-    EXPECT_TRUE(player->IsDead());
-    EXPECT_TRUE(Fallen(npc));
-
-    player->MaxHealth = 5;
-    player->ResetAndPositionateOn(level->PlayerSpawnAnchor.get());
-    GameObject* bench = AddObstacle(0, "Bench", -2, 2);
-    NPC* sitter = AddPasserBy("Sitter", -2, 3);
-    bench->AddComponent<ObjectGroupParent>()->ChildObjects = {Ref<GameObject>(sitter->gameObject())};
-    Hit(bench);
-    EXPECT_NE(bench->GetComponent<ObjectFader>(), nullptr);
-    EXPECT_TRUE(Fallen(sitter));
-    EXPECT_EQ(sitter->gameObject()->GetComponent<ObjectFader>(), nullptr);
+    EXPECT_EQ(player->CurrentHealth, 2);
+    EXPECT_EQ(statue->gameObject()->GetComponent<ObjectFader>(), nullptr) << "a passer-by never fades";
+    Hit(statue->gameObject());
+    EXPECT_EQ(player->CurrentHealth, 1) << "standing, it is an obstacle every time";
 }
 
 }  // namespace
