@@ -1,7 +1,8 @@
 // The sandbox scene drawn at 540x960 on Mesa's software renderer (llvmpipe, through SDL's offscreen driver),
 // with per-frame median and 95th-percentile times and the draw calls, at the quality the game picks for a
 // software renderer (Medium) and at High; one headless frame of the same scene (the null renderer); and the
-// cost of each image effect over the whole 540x960 picture on the same renderer.
+// cost of each image effect over the whole 540x960 picture on the same renderer, and of three colour maps
+// drawn together in one pass.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,6 +105,13 @@ const EffectCase kEffects[] = {
     {"circle wipe", [](GameObject* c) { c->AddComponent<CircleWipeEffect>()->Cutoff = 0.5f; }},
     {"colour enhancement", [](GameObject* c) { c->AddComponent<ColorEnhanceEffect>(); }},
     {"FXAA", [](GameObject* c) { c->AddComponent<FxaaEffect>(); }},
+    // Colour maps next to each other share one pass.
+    {"invert, grayscale and colour enhancement together",
+     [](GameObject* c) {
+         c->AddComponent<InvertColorsEffect>()->Fade = 0.8f;
+         c->AddComponent<DesaturateEffect>()->Fade = 0.5f;
+         c->AddComponent<ColorEnhanceEffect>();
+     }},
 };
 
 // One effect on a camera that only clears: the frame with the effect, the same frame without any effect
