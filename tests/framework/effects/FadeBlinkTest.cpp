@@ -116,20 +116,20 @@ TEST_F(FadeBlinkTest, AFadeShowsTweensAndHidesItsOverlayAndDropsASecondFadeMeanw
 
 struct BlinkCase {
     const char* Name;
-    void (BlinkEffect::*Play)();
+    void (*Play)(BlinkEffect&);
     float Total;
     Color Peak;
 };
 
 TEST_F(FadeBlinkTest, DefaultBlinksTakeTheirTimeAndRaiseEveryEventInOrder) {
     const BlinkCase cases[] = {
-        {"white", &BlinkEffect::PlayDefaultWhiteBlink, 0.25f, Color(1, 1, 1, 1)},
-        {"black", &BlinkEffect::PlayDefaultBlackBlink, 0.4f, Color(0, 0, 0, 1)},
+        {"white", [](BlinkEffect& b) { b.PlayDefaultWhiteBlink(); }, 0.25f, Color(1, 1, 1, 1)},
+        {"black", [](BlinkEffect& b) { b.PlayDefaultBlackBlink(); }, 0.4f, Color(0, 0, 0, 1)},
     };
     MakeEffects();
     for (const BlinkCase& c : cases) {
         rec.Clear();
-        (blink->*c.Play)();
+        c.Play(*blink);
         EXPECT_TRUE(blink->IsBlinking());
         StepSeconds(c.Total / 2 - 0.01f);
         EXPECT_NEAR(image->color.a, 1, 0.1f) << c.Name << " at its peak";
