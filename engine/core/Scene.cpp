@@ -297,10 +297,9 @@ void Scene::FlushStarts() {
     for (auto& ref : due) {
         Component* c = ref.get();
         if (!c || c->started || c->destroyRequested) continue;
-        if (!c->isActiveAndEnabled()) {
-            pendingStarts.push_back(ref);  // starts when it is next enabled
-            continue;
-        }
+        // Switched off before its start: it is queued again when it is next enabled, so the components of
+        // inactive objects (the chunks out of view) wait without being sorted again every frame.
+        if (!c->isActiveAndEnabled()) continue;
         c->started = true;
         Guarded(c, "Start", [c] { c->Start(); });
     }
