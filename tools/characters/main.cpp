@@ -1,7 +1,7 @@
 // tipsy-characters: writes the characters' content: the skinned meshes of both bodies (body parts, heads,
 // clothes presets, passers-by's extras) into content/characters/meshes, the skin and paint materials, the
 // male and female body templates, the catalogue the customization reads, the player's template built on
-// them, and the scene that shows them;
+// them, and the scenes that show them;
 // then loads every mesh back through the engine and reports its triangles.
 #include <CLI/CLI.hpp>
 
@@ -187,6 +187,19 @@ int main(int argc, char** argv) {
                                                        {&f, passers[5]},
                                                        {&m, passers[0]},
                                                        {&f, passers[4]}}));
+    // The player's looks, both bodies side by side, for the picture of what a player can wear.
+    w.Json("scenes/looks.json",
+           ShowcaseScene(j, {{&m, Dress(m, "Winter", "Crop", false,
+                                        {"Striped Sweater", "Charcoal Trousers", "Boots", "Beanie", "Scarf"})},
+                             {&f, Dress(f, "Beach", "Long", true, {"Lagoon Dress", "Sandals", "Sun Hat", "Sunglasses"})},
+                             {&m, Dress(m, "Hoodie", "Curly", true,
+                                        {"Mint Hoodie", "Shorts", "Blue Sneakers", "Headphones"})},
+                             {&f, Dress(f, "Pigtails", "Pigtails", false,
+                                        {"Pink Tee", "Teal Skirt", "Ballet Flats", "Bow", "Backpack"})},
+                             {&m, Dress(m, "Dapper", "Moustache", false,
+                                        {"Dotted Shirt", "Purple Trousers", "Sandals", "Top Hat", "Bow Tie"})},
+                             {&f, Dress(f, "Sporty", "Bun", false,
+                                        {"Orange Top", "Purple Leggings", "Sneakers", "Beret"})}}));
     w.Verify();
     Report(w, m, hero);
     Report(w, f, heroine);

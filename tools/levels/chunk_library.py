@@ -700,6 +700,7 @@ def write_viewer_scene():
         # The player stands on the floor tops; the autopilot plays him through the joystick as a thumb would.
         instance("characters/player.json", "Player", (0, CHUNK_Y + FLOOR_TOP, 0)),
         obj("PlayerHost", components=[{"type": "PlayerHost"}]),
+        obj("SoberMode", components=[{"type": "SoberMode"}]),
         obj("Autopilot", components=[{"type": "Autopilot", "Skill": 1, "Joystick": {"ref": "Joystick"}}]),
         joystick(),
         camera,

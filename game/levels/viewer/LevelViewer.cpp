@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -67,6 +68,12 @@ void LevelViewer::FillPlayerHost() {
     host->CurrentLevelNumber = [self] { return self ? self->ShownNumber() : 0; };
     host->OnPlayerDeath = [self](Characters::Player::DeathReason reason, engine::GameObject* deathObject) {
         if (self) self->OnPlayerDeath(reason, deathObject);
+    };
+    // A hit he survives makes him stumble; a lethal one hands him to the ragdoll.
+    host->OnPlayerCollisionWithObstacle = [](engine::Collider*) {
+        Characters::Player* player = Characters::Player::Instance();
+        engine::Animator* animator = player ? player->AnimationStateMachine() : nullptr;
+        if (animator && player->CurrentHealth > 0) animator->SetTrigger("Stumble");
     };
     host->OnPlayerCompletedLevel = [self](ChunkConnection* finish) {
         if (self) self->OnPlayerCompletedLevel(finish);
