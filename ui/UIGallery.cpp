@@ -1,6 +1,7 @@
 #include "ui/UIGallery.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -152,8 +153,9 @@ void UIGallery::ShowPage(int index) {
     HideAll();
     page = index;
     PlaceCamera();
-    if (Caption)
-        Caption->text = std::to_string(page + 1) + " / " + std::to_string(int(PageCount)) + "   " + PageName(page);
+    const std::string title = std::to_string(page + 1) + " / " + std::to_string(int(PageCount)) + "   " + PageName(page);
+    if (Caption) Caption->text = title;
+    engine::Log::Info("UIGallery: page " + title);
     level->FailedChunksIndexes = page == GameplayCheckboxes || page == Completed ? std::vector<int>{1}
                                                                                 : std::vector<int>{};
     level->CurrentActiveChunkIndex = static_cast<int>(kProgress);
