@@ -4,6 +4,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "framework/effects/GameEffectsBase.h"
+#include "framework/effects/TapticEffect.h"
 #include "game/levels/Level.h"
 
 namespace Classes::Impl::Characters {
@@ -70,7 +72,13 @@ void PlayerHost::CallStartStumble() {
 
 void PlayerHost::CallFailureHaptic() {
     PlayerHost* host = Find();
-    if (host && host->FailureHaptic) host->FailureHaptic();
+    if (host && host->FailureHaptic) {
+        host->FailureHaptic();
+        return;
+    }
+    using Core::Effects::TapticEffect;
+    if (Core::Effects::GameEffectsBase::GetEffectInstanceInInstance<TapticEffect>())
+        TapticEffect::Trigger(engine::HapticType::Failure, false);
 }
 
 std::optional<engine::Vector3> PlayerHost::CallCameraPosition() {

@@ -48,7 +48,8 @@ public:
     std::function<void()> StartStumble;               // a short colour-invert flash and a camera shake
     // ---- sober mode ----
     std::function<bool()> IsSoberActive;  // SoberMode.Instance.IsActive
-    // ---- haptics (the player's setting decides whether it plays) ----
+    // ---- haptics (the player's setting decides whether it plays); without a hook, the failure feedback of
+    // the scene's haptic effect ----
     std::function<void()> FailureHaptic;
     // ---- the on-screen debug log window: a value under a category, replaced on every write ----
     std::function<void(std::string_view category, std::string_view key, const std::string& value)> DebugLog;

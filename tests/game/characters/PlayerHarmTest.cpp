@@ -3,16 +3,23 @@
 // are felt.
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Haptics.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/SpriteRenderer.h"
+#include "framework/effects/GameEffectsBase.h"
+#include "framework/effects/TapticEffect.h"
 #include "game/characters/CharacterRagdoll.h"
 #include "game/characters/NPC.h"
 #include "game/characters/PlayerRagdollCollisionTrigger.h"
 #include "game/levels/ObjectFader.h"
 #include "game/levels/ObjectGroupParent.h"
 #include "tests/game/characters/PlayerFixture.h"
+#include "tests/support/TempDirectory.h"
 
 using namespace engine;
 using namespace tipsy::test;
@@ -126,6 +133,39 @@ TEST_F(PlayerHarmTest, ASurvivedHitFadesTheGroupOrTheObjectAlone) {
     EXPECT_TRUE(Faded(stone));
     EXPECT_FALSE(Faded(pebble));
     EXPECT_EQ(player->CurrentHealth, 7);
+}
+
+// The game's own haptic effect gives the failure feedback of a survived hit when no hook stands in for it.
+TEST_F(PlayerHarmTest, WithoutAHapticHookASurvivedHitPlaysTheFailureFeedbackOfTheScenesHapticEffect) {
+    using Classes::Core::Effects::GameEffectsBase;
+    using Classes::Core::Effects::TapticEffect;
+    TempDirectory dir;
+    SettingsStore::SetDefaultPath(dir / "settings.db");
+    struct Restore {
+        ~Restore() {
+            Input::SetVibrationHandler(nullptr);
+            Haptics::Reset();
+            GameEffectsBase::SetEffects({});
+            SettingsStore::SetDefaultPath({});
+        }
+    } restore;
+    int rumbles = 0;
+    Input::SetVibrationHandler([&](float, float) { ++rumbles; }, [] { return true; });
+    host->FailureHaptic = nullptr;
+    player->ResetAndPositionateOn(level->PlayerSpawnAnchor.get());
+    GameObject* crate = AddObstacle(0, "Crate", 2, 0);
+
+    Hit(crate);  // no effect in the scene: nothing to play it
+    scene.CreateGameObject("Effects")->AddComponent<TapticEffect>();
+    scene.CreateGameObject("EffectsBase")->AddComponent<GameEffectsBase>();
+    Hit(AddObstacle(0, "Barrel", -2, 0));
+    for (int i = 0; i < 60; ++i) {
+        Time::AdvanceRealtime(0.01f);
+        Haptics::Update();
+    }
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_GT(rumbles, 0);
+    EXPECT_EQ(log.Count("TapticEffect.Trigger: no TapticEffect among the scene's effects"), 0);
 }
 
 // A bumped passer-by falls over as a ragdoll instead of fading or being knocked away, alone or in a group,
