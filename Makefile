@@ -23,7 +23,7 @@ run: build
 	@scripts/run-window $(BUILD)/tipsy $(ARGS)
 
 run-headless: build
-	$(BUILD)/tipsy --headless $(ARGS)
+	$(BUILD)/tipsy --headless --autoplay --levels 10 $(ARGS)
 
 # Tests run without a display or a sound card: SDL's offscreen video (GL through EGL) and dummy audio.
 TEST_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy

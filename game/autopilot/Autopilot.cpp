@@ -63,6 +63,8 @@ void Autopilot::Describe(engine::FieldTable<Autopilot>& t) {
     t.Field("PointerId", &Autopilot::PointerId);
     t.Field("Seed", &Autopilot::Seed);
     t.Field("YieldTime", &Autopilot::YieldTime);
+    t.Field("TapsMainMenu", &Autopilot::TapsMainMenu);
+    t.Field("MainMenuWait", &Autopilot::MainMenuWait);
     t.Field("Joystick", &Autopilot::Joystick);
 }
 
@@ -171,9 +173,20 @@ void Autopilot::Update() {
         yieldLeft -= dt;
         return;
     }
+    const GameState state = Characters::PlayerHost::CallCurrentState();
+    inMainMenu = state == GameState::MainMenu ? inMainMenu + dt : 0;
+    if (state == GameState::MainMenu && TapsMainMenu && stick) {
+        // The thumb stays down as the level starts, and steers from there. A press that a screen in front
+        // of the joystick took (the loading screen) is lifted and tried again.
+        if (thumb->IsDown() && !stick->IsActive()) LetGo();
+        if (inMainMenu >= MainMenuWait && !thumb->IsDown() && stick->IsAvailable())
+            thumb->Press({ThumbPress.x * static_cast<float>(engine::Screen::width()),
+                          ThumbPress.y * static_cast<float>(engine::Screen::height())});
+        return;
+    }
     const Characters::CharacterRagdoll* body = player ? player->Ragdoll() : nullptr;
     if (!player || !level || !stick || level->SpawnedChunks.empty() || player->IsDead() ||
-        (body && body->IsEnabled()) || Characters::PlayerHost::CallCurrentState() != GameState::Gameplay) {
+        (body && body->IsEnabled()) || state != GameState::Gameplay) {
         LetGo();
         return;
     }

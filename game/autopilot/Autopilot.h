@@ -38,6 +38,9 @@ public:
     int PointerId = 11;                       // the touch it plays with
     int Seed = 1;                             // of its own aim errors; the game's generator stays untouched
     float YieldTime = 2;                      // seconds after the player's last input before it steers again
+    // In the main menu, touch the joystick after MainMenuWait seconds: the first touch that starts the level.
+    bool TapsMainMenu = false;
+    float MainMenuWait = 0.8f;
     engine::Ref<engine::Joystick> Joystick;   // the scene's joystick when left empty
 
     static void Describe(engine::FieldTable<Autopilot>& t);
@@ -74,6 +77,7 @@ private:
     float heldHeading = 0;
     float steeredHeading;
     float yieldLeft = 0;
+    float inMainMenu = 0;  // seconds
 };
 
 }  // namespace Classes::Impl::Autopilot

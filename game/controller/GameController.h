@@ -110,6 +110,11 @@ public:
     void OnFailedRestartClicked();
     void OnCompletedContinueClick();
 
+    // Told of every death (with the chunk the player stood on) and every completion (with the number of the
+    // level completed), for a bot's report; empty in the game.
+    std::function<void(DeathReason, Levels::Chunk*)> OnDeathObserved;
+    std::function<void(int levelNumber)> OnCompletedObserved;
+
     // Why the last spawn found no level (empty after a spawn that worked).
     const std::string& SpawnProblem() const { return spawnProblem; }
 

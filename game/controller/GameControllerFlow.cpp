@@ -57,6 +57,8 @@ void GameController::LaunchLevelFromUIWithWarmup(Callback onCompleted) {
 
 void GameController::OnStartup() {
     engine::Ref<GameController> self(this);
+    // A touch behind the loading screen is no first touch: the detector is armed when the main menu shows.
+    UI::UIInitialInputReceiver::Instance()->IsInitialInputReceived = true;
     if (auto* menu = MainMenu()) menu->HideWithoutAnimation();
     UILoading::Instance()->Show(false, [self] {
         if (!self) return;
@@ -144,6 +146,7 @@ void GameController::OnPlayerDeath(DeathReason deathReason, engine::GameObject* 
                                                       deathReason, deathObject);
     CurrentState = GameState::Failed;
     Haptic(engine::HapticType::Failure);
+    if (OnDeathObserved) OnDeathObserved(deathReason, player ? player->CurrentChunk() : nullptr);
     CameraController::Instance()->StartDeathFX(
         [deathReason] { UIController::Instance()->GameplayToFailed(deathReason); });
     if (!currentLevel) return;
@@ -157,6 +160,7 @@ void GameController::OnPlayerDeath(DeathReason deathReason, engine::GameObject* 
 
 void GameController::OnPlayerCompletedLevel(Levels::ChunkConnection*) {
     SDK::AnalyticsController::Instance()->LevelCompleted(CurrentLevelNumber());
+    if (OnCompletedObserved) OnCompletedObserved(CurrentLevelNumber());
     CurrentLevelNumber(CurrentLevelNumber() + 1);
     CurrentState = GameState::Completed;
     SDK::StoreReviewController::Instance()->TryRequestRating();

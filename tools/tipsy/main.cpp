@@ -2,6 +2,7 @@
 // clock and prints a short report. --screenshot renders a number of frames and writes the last as a PNG.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "engine/platform/ServiceSettings.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/controller/Autoplay.h"
 #include "game/levels/LevelContentValidator.h"
 #include "game/levels/viewer/LevelViewer.h"
 #include "tools/tipsy/PictureFlags.h"
@@ -32,7 +34,7 @@ namespace {
 struct Options {
     bool headless = false;
     bool paced = false;
-    std::string scene = "scenes/sandbox.json";
+    std::string scene = "scenes/main.json";
     int frames = 600;
     bool framesGiven = false;
     std::string dataDir;
@@ -44,6 +46,9 @@ struct Options {
     int level = -1;  // the level viewer's level number, when given
     float autopilotSkill = -1;  // the autopilot's skill, when given
     bool validateContent = false;
+    bool autoplay = false;
+    int autoplayLevels = 0;  // 0: plays on
+    std::string reportFile;
     std::vector<std::string> holds;  // KEY:FRAMES
     tipsy::PictureFlags pictures;
 };
@@ -107,6 +112,30 @@ void ApplyLevel(const Options& o, engine::Scene& scene) {
         engine::Log::Warning("tipsy: --level needs a scene with a level viewer, such as scenes/levels.json");
 }
 
+// --autoplay: the whole game plays itself; the autopilot plays as well as --autopilot-skill says.
+Classes::Impl::Autoplay* ApplyAutoplay(const Options& o, engine::Scene& scene) {
+    if (!o.autoplay) return nullptr;
+    auto* autoplay = scene.CreateGameObject("Autoplay")->AddComponent<Classes::Impl::Autoplay>();
+    autoplay->Levels = o.autoplayLevels;
+    return autoplay;
+}
+
+void PrintAutoplayReport(const Options& o, const Classes::Impl::Autoplay& autoplay, int frames, double wall) {
+    std::printf("tipsy: autoplay report\n%s", autoplay.Report().c_str());
+    std::printf("frames: %d, simulated time: %.1f s, wall time: %.3f s\n", frames, frames / 60.0, wall);
+    if (o.reportFile.empty()) return;
+    engine::Json json = autoplay.ReportJson();
+    json["frames"] = frames;
+    json["simulatedSeconds"] = frames / 60.0;
+    json["wallSeconds"] = wall;
+    if (FILE* f = std::fopen(o.reportFile.c_str(), "w")) {
+        std::fputs((json.dump(2) + "\n").c_str(), f);
+        std::fclose(f);
+    } else {
+        engine::Log::Error("tipsy: cannot write the report to " + o.reportFile);
+    }
+}
+
 int ValidateContent() {
     auto report = Classes::Impl::Levels::LevelContentValidator::Validate();
     for (auto& line : report.Checked) std::printf("tipsy: %s\n", line.c_str());
@@ -142,16 +171,25 @@ std::string ScenePath(const std::string& given, const std::filesystem::path& con
 }
 
 int RunHeadless(const Options& o, const std::string& scenePath) {
-    engine::HeadlessDriver driver({.Frames = o.frames, .Paced = o.paced});
+    // An autoplay run of N levels ends when they are done, or after ten minutes of game time per level.
+    int frames = o.frames;
+    if (o.autoplay && !o.framesGiven) frames = std::max(o.autoplayLevels, 1) * 60 * 600;
+    engine::HeadlessDriver driver({.Frames = frames, .Paced = o.paced});
     engine::Scene scene;
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
+    auto* autoplay = ApplyAutoplay(o, scene);
     ApplyLevel(o, scene);
     ApplyHolds(o, scene);
     tipsy::ApplyPictureFlags(o.pictures, scene);
     auto start = std::chrono::steady_clock::now();
-    int frames = driver.Run(scene);
+    const int run = driver.Run(scene);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (autoplay) {
+        PrintAutoplayReport(o, *autoplay, run, wall);
+        return 0;
+    }
+    frames = run;
     std::printf("tipsy: %s, %d frames (%.1f s of game time) in %.3f s of wall time\n", scenePath.c_str(),
                 frames, frames / 60.0, wall);
     if (auto* viewer = scene.FindObjectOfType<Classes::Impl::Levels::LevelViewer>())
@@ -197,6 +235,7 @@ int RunWindowed(const Options& o, const std::string& scenePath) {
     engine::Scene scene;
     engine::Scene::SetActive(&scene);
     if (!engine::LoadScene(scenePath, scene)) return 1;
+    ApplyAutoplay(o, scene);
     ApplyLevel(o, scene);
     ApplyHolds(o, scene);
     tipsy::ApplyPictureFlags(o.pictures, scene);
@@ -250,6 +289,15 @@ int main(int argc, char** argv) {
         ->check([](const std::string& v) {
             return ParseHold(v) ? std::string() : "expected KEY:FRAMES, such as W:72, not " + v;
         });
+    app.add_flag("--autoplay", o.autoplay,
+                 "The game plays itself: the autopilot starts each level, steers and taps the screens' buttons "
+                 "(with a window a demo a person can take over by touching the joystick)");
+    app.add_option("--levels", o.autoplayLevels, "With --autoplay: end the run after this many completed levels")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--report", o.reportFile, "With --autoplay: write the run's report to this file as JSON");
+    app.add_flag_callback(
+        "--play-badly", [&o] { o.autopilotSkill = 0.2f; },
+        "With --autoplay: the autopilot plays badly (the same as --autopilot-skill 0.2)");
     tipsy::AddPictureFlags(app, o.pictures);
     std::vector<std::string> serviceSettings;
     app.add_option("--service", serviceSettings,
