@@ -108,7 +108,7 @@ void PhysicsWorld::Impl::ApplyMotion(BodyState& b, const btVector3& inertia, boo
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
+        body.forceActivationState(b.Dormant() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     } else {
         body.setMassProps(b.Owner->mass(), inertia);
         body.setCollisionFlags(flags);
@@ -227,7 +227,7 @@ void PhysicsWorld::SettingsChanged(Rigidbody* body) {
     }
     impl->ApplySettings(*b);
     impl->ApplyGravity(*b);
-    b->Body->activate(true);
+    b->Wake();
 }
 
 }  // namespace engine

@@ -57,7 +57,7 @@ void PhysicsWorld::SetAngularVelocity(Rigidbody* body, Vector3 value) {
 Vector3 PhysicsWorld::WorldCenterOfMass(const Rigidbody* body) const {
     impl->Flush();
     const BodyState* b = body->state;
-    if (Live(b)) return FromBt(b->Body->getCenterOfMassPosition());
+    if (Live(b) && !b->Dormant()) return FromBt(b->Body->getCenterOfMassPosition());
     return body->transform()->position();
 }
 

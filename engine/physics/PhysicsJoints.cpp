@@ -68,8 +68,8 @@ void PhysicsWorld::Impl::BuildJoint(JointState& j) {
     world.addConstraint(&c, !joint->EnableCollision);
     j.A = a;
     j.B = b;
-    a->Body->activate(true);
-    if (b) b->Body->activate(true);
+    a->Wake();
+    if (b) b->Wake();
 }
 
 // The joint frame from its fields, and where it sits on the connected body (or in the world) now.
@@ -104,8 +104,8 @@ void PhysicsWorld::Remove(CharacterJoint* joint) {
     impl->changed = true;
     JointState* j = joint->state;
     if (!j) return;
-    if (j->A) j->A->Body->activate(true);
-    if (j->B) j->B->Body->activate(true);
+    if (j->A) j->A->Wake();
+    if (j->B) j->B->Wake();
     impl->RemoveConstraint(*j);
     joint->state = nullptr;
     std::erase_if(impl->joints, [j](auto& p) { return p.get() == j; });

@@ -173,7 +173,7 @@ void PhysicsWorld::Impl::FollowBody(BodyState& b) {
         }
         return;
     }
-    if (t->version() == b.SeenVersion) return;
+    if (b.Dormant() || t->version() == b.SeenVersion) return;
     b.SeenVersion = t->version();
     const btTransform pose = PoseOf(t) * b.CenterFrame;
     if (SamePose(pose, body.getWorldTransform())) return;

@@ -73,6 +73,14 @@ struct BodyState {
     btVector3 VelocityBeforeStep{0, 0, 0};
     bool ActiveBeforeStep = false;
     bool Written = false;
+
+    // A kinematic body without solid colliders touches nothing: it sleeps, and its Bullet pose is left
+    // alone until it gains a collider or turns dynamic, when it is rebuilt where its Transform is.
+    bool Dormant() const { return Kinematic && Children.empty() && !HasMoveTarget; }
+    // Wakes the body unless it is dormant.
+    void Wake() {
+        if (!Dormant()) Body->activate(true);
+    }
 };
 
 struct JointState {

@@ -187,3 +187,34 @@ TEST_F(RagdollTest, HeldKinematicItFollowsItsBonesThenFallsWhenReleased) {
 }
 
 }  // namespace
+
+TEST_F(RagdollTest, WaitingWithItsCollidersOffItStartsFromWhereItsBonesWentWhenSwitchedOn) {
+    Floor();
+    BuildRagdoll(true);
+    auto setColliders = [this](bool on) {
+        for (Rigidbody* rb : bodies) rb->GetComponent<Collider>()->setEnabled(on);
+    };
+    setColliders(false);
+    Steps(5);
+
+    // The character walks and turns while its ragdoll waits: nothing can hit its bodies, which still
+    // answer where their bones are.
+    root->transform()->SetPositionAndRotation({3, 0, 2}, Quaternion::Euler(0, 90, 0));
+    Steps(20);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({3, 5, 2}, 0.05f, Vector3::down(), hit));
+    EXPECT_EQ(hit.gameObject()->name(), "Floor");
+    EXPECT_LT(Vector3::Distance(Bone("Head")->worldCenterOfMass(), {3, 1.65f, 2}), 1e-3f);
+
+    // Switched on: every body sets off from its bone, at rest, and the figure falls in one piece.
+    setColliders(true);
+    for (Rigidbody* rb : bodies) rb->setIsKinematic(false);
+    Steps(1);
+    EXPECT_NEAR(Bone("Head")->position().x, 3, 0.02f);
+    EXPECT_NEAR(Bone("Head")->position().z, 2, 0.02f);
+    EXPECT_LT(Bone("Head")->velocity().magnitude(), 0.5f);
+    Bone("Pelvis")->AddForce({0, 10, 40}, ForceMode::Impulse);
+    Seconds(10);
+    ExpectAtRestInOnePiece();
+    EXPECT_LT(Bone("Head")->position().y, 0.45f);
+}
