@@ -1,12 +1,12 @@
 #include "ui/UISettingsPanel.h"
 
-#include "engine/audio/AudioListener.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/effects/ComfortSettings.h"
 #include "framework/effects/TapticEffect.h"
+#include "framework/sound/SoundController.h"
 #include "framework/storage/GameDatabaseController.h"
 #include "ui/UIScreens.h"
 
@@ -49,22 +49,18 @@ void UISettingsPanel::Describe(engine::FieldTable<UISettingsPanel>& t) {
 }
 
 void UISettingsPanel::Awake() {
-    ApplyMute();
+    Core::Sound::SoundController::Instance()->InvalidateMuteState();
     Refresh();
 }
 
 bool UISettingsPanel::IsMuted() {
-    return muted.Value();
+    return Core::Sound::SoundController::Instance()->IsMuted();
 }
 
 bool UISettingsPanel::IsHapticsOn() const {
     auto& db = Core::Storage::GameDatabaseController::Database();
     if (!db.ContainsKey(TapticEffect::StorageKey)) db.SetBool(TapticEffect::StorageKey, true);
     return db.GetBool(TapticEffect::StorageKey);
-}
-
-void UISettingsPanel::ApplyMute() {
-    engine::AudioListener::setPause(IsMuted());
 }
 
 void UISettingsPanel::Open() {
@@ -77,8 +73,7 @@ void UISettingsPanel::Close() {
 }
 
 void UISettingsPanel::ToggleSound() {
-    muted.SetValue(!IsMuted());
-    ApplyMute();
+    Core::Sound::SoundController::Instance()->SwitchMuted();
     Refresh();
 }
 

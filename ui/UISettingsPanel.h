@@ -1,12 +1,11 @@
-// The main menu's settings card: sound on or off (stored as "Muted"), vibration on or off (stored as
-// "IsTapticEnabled", the switch the haptic feedback reads) and the comfort strength of the drunk picture and
-// the camera shakes, in steps of 25 %. A switch is a track whose knob slides to the on or off side.
+// The main menu's settings card: sound on or off (the sound controller's "Muted" switch), vibration on or
+// off (stored as "IsTapticEnabled", the switch the haptic feedback reads) and the comfort strength of the drunk
+// picture and the camera shakes, in steps of 25 %. A switch is a track whose knob slides to the on or off side.
 #pragma once
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Ref.h"
-#include "framework/storage/PersistentBool.h"
 
 namespace engine {
 class GameObject;
@@ -36,7 +35,6 @@ private:
 
 class UISettingsPanel : public engine::Behaviour {
 public:
-    static constexpr const char* MutedKey = "Muted";
     static constexpr int StrengthStep = 25;  // percent
 
     engine::Ref<engine::GameObject> Panel;
@@ -59,10 +57,6 @@ public:
     bool IsHapticsOn() const;
     // Shows the stored values.
     void Refresh();
-
-private:
-    void ApplyMute();
-    Core::Storage::PersistentBool muted{MutedKey, false};
 };
 
 }  // namespace Classes::UI

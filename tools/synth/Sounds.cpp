@@ -211,6 +211,42 @@ Buffer StarPop(int r) {
     return out;
 }
 
+// The dance move: a bouncy marimba riff up a major sixth with a finger snap on the off-beats.
+Buffer Dance(int r) {
+    Buffer out = Render(0.95f, r, [](float) { return 0.0f; });
+    const float at[] = {0.0f, 0.12f, 0.24f, 0.48f};
+    const int midi[] = {72, 76, 79, 84};
+    for (int i = 0; i < 4; ++i) {
+        Oscillator bar(Wave::Sine, r), overtone(Wave::Sine, r);
+        double hz = MidiHz(midi[i]);
+        Buffer b = Render(0.45f, r, [&](float t) {
+            return bar.Next(hz) * Percussive(t, 0.002f, 0.12f) +
+                   overtone.Next(hz * 3.99) * Percussive(t, 0.001f, 0.025f) * 0.25f;
+        });
+        MixInto(out, b, at[i], r, i == 3 ? 0.6f : 0.45f);
+    }
+    for (float snapAt : {0.18f, 0.42f}) {
+        StateVariableFilter crack(Mode::Bandpass, r, 2600, 1.6f);
+        Buffer snap = Render(0.05f, r, [&](float t) { return crack.Process(Noise()) * Percussive(t, 0.0005f, 0.008f); });
+        MixInto(out, snap, snapAt, r, 0.5f);
+    }
+    return out;
+}
+
+// A party popper: a soft puff of band-passed noise, then a sprinkle of high chimes as the confetti falls.
+Buffer Confetti(int r) {
+    StateVariableFilter puff(Mode::Bandpass, r, 900, 0.9f);
+    Buffer out = Render(0.9f, r, [&](float t) { return puff.Process(Noise()) * Percussive(t, 0.003f, 0.025f); });
+    const int midi[] = {91, 95, 98, 93, 100, 96};
+    for (int i = 0; i < 6; ++i) {
+        Oscillator chime(Wave::Sine, r);
+        double hz = MidiHz(midi[i]);
+        Buffer b = Render(0.35f, r, [&](float t) { return chime.Next(hz) * Percussive(t, 0.001f, 0.07f); });
+        MixInto(out, b, 0.06f + 0.07f * i + 0.02f * Noise(), r, 0.3f);
+    }
+    return out;
+}
+
 // ---- music ----
 
 constexpr float kBeat = 60.0f / 150.0f;  // 150 beats per minute
@@ -343,6 +379,8 @@ const std::vector<SoundRecipe>& GameSounds() {
         {"fanfare.wav", "level complete", 22050, 301, 0.8f, false, Fanfare},
         {"fail.wav", "level failed", 22050, 302, 0.75f, false, Fail},
         {"star-pop.wav", "a star or coin appearing", 22050, 303, 0.7f, false, StarPop},
+        {"confetti.wav", "a celebration bursting over the completed screen", 22050, 304, 0.6f, false, Confetti},
+        {"dance.wav", "the player dancing", 22050, 207, 0.6f, false, Dance},
         {"music-loop.wav", "background music, loops seamlessly", 44100, 401, 0.7f, true, Music},
     };
     return sounds;
