@@ -2,7 +2,11 @@
 # ships, or is missing there: the shipped content must be what its tool makes.
 #   TOOL  the generator      FLAG  its output option      OUT  scratch folder
 #   MADE  where inside OUT the files land                  SHIPPED  the content folder they must match
+#   NEEDS optional shipped content folder the made files refer to, copied into OUT first (not compared)
 file(REMOVE_RECURSE "${OUT}")
+if(NEEDS)
+  file(COPY "${NEEDS}" DESTINATION "${OUT}")
+endif()
 execute_process(COMMAND "${TOOL}" "${FLAG}" "${OUT}" RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${TOOL} failed (${rc})")

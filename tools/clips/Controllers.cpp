@@ -60,6 +60,11 @@ Json DanceChooser() {
     return Behaviour("AnimationSelectorState",
                      {{"ParameterName", "DanceVariant"}, {"MinIndex", 1}, {"MaxIndex", kDances + 1}});
 }
+// A sound each time the state is entered: a footstep as a walk starts, the dance riff, the stumble.
+Json SoundOnEnter(const char* clip, double volume) {
+    return Behaviour("PlaySoundOnAnimatorStateEnter",
+                     {{"Sound", {{"Clip", std::string("sounds/") + clip + ".wav"}, {"Volume", volume}}}});
+}
 Json WithBehaviours(Json state, Json behaviours) {
     state["behaviours"] = std::move(behaviours);
     return state;
@@ -93,17 +98,17 @@ Json PlayerController() {
     c["states"] = {
         WithBehaviours(State("Idle", "idle"), {DanceChooser()}),
         WithBehaviours(State("Walk1", "walk-sway", "WalkAnimationSpeed"),
-                       {WalkBehaviour(1, {"WalkTrigger2", "WalkTrigger3"}), DanceChooser()}),
+                       {WalkBehaviour(1, {"WalkTrigger2", "WalkTrigger3"}), SoundOnEnter("footstep-1", 0.5), DanceChooser()}),
         WithBehaviours(State("Walk2", "walk-stagger", "WalkAnimationSpeed"),
-                       {WalkBehaviour(2, {"WalkTrigger1", "WalkTrigger3"}), DanceChooser()}),
+                       {WalkBehaviour(2, {"WalkTrigger1", "WalkTrigger3"}), SoundOnEnter("footstep-2", 0.5), DanceChooser()}),
         WithBehaviours(State("Walk3", "walk-wobble", "WalkAnimationSpeed"),
-                       {WalkBehaviour(3, {"WalkTrigger1", "WalkTrigger2"}), DanceChooser()}),
+                       {WalkBehaviour(3, {"WalkTrigger1", "WalkTrigger2"}), SoundOnEnter("footstep-1", 0.5), DanceChooser()}),
         // The one sober walk has no other to hand over to; its number 0 names its remote speed.
         WithBehaviours(State("WalkSober", "walk-sober", "WalkAnimationSpeed"),
-                       {WalkBehaviour(0, {}), DanceChooser()}),
-        State("Dance", "dance"),
-        State("Dance2", "dance-twist"),
-        State("Stumble", "stumble"),
+                       {WalkBehaviour(0, {}), SoundOnEnter("footstep-2", 0.5), DanceChooser()}),
+        WithBehaviours(State("Dance", "dance"), {SoundOnEnter("dance", 0.8)}),
+        WithBehaviours(State("Dance2", "dance-twist"), {SoundOnEnter("dance", 0.8)}),
+        WithBehaviours(State("Stumble", "stumble"), {SoundOnEnter("stumble", 0.9)}),
         State("Fall", "fall"),
     };
     Json t = Json::array();
