@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Random.h"
 #include "framework/config/XConfig.h"
 #include "game/characters/CharacterRagdoll.h"
 
@@ -34,7 +35,8 @@ void NPC::PlayAnimation() {
         animator->setEnabled(false);
         return;
     }
-    animator->Play(AnimationName);
+    // Somewhere into its loop, so that the passers-by of a chunk do not all move as one.
+    animator->Play(AnimationName, engine::Random::value());
 }
 
 void NPC::OnCollisionWithPlayer(engine::Vector3 playerDirection, engine::Collider*) {

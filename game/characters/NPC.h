@@ -17,7 +17,8 @@ namespace Classes::Impl::Characters {
 
 class NPC : public Character, public Levels::IChunkEventReceiver {
 public:
-    // The animation state played; empty switches the animation state machine off.
+    // The animation state played, from a point of its loop drawn from the shared random sequence; empty
+    // switches the animation state machine off.
     std::string AnimationName = "Idle";
     // Trigger set when the player enters the chunk; empty or blank means none.
     std::string PlayerEnterAnimationTrigger;

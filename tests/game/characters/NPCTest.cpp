@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/DataDirectory.h"
 #include "framework/config/XConfig.h"
@@ -102,6 +103,26 @@ TEST_F(NPCTest, TheDefaultsStandIdleWithoutWalking) {
     Step(2);
     EXPECT_EQ(rig.Animator->GetFloat("Speed"), 0) << "the base step writes 0 every frame";
     EXPECT_FALSE(rig.Is("Idle"));
+}
+
+TEST_F(NPCTest, EachStartsItsAnimationAtItsOwnPointOfTheLoopDrawnFromTheSharedSequence) {
+    auto startTimes = [&] {
+        engine::Random::InitState(7);
+        std::vector<float> times;
+        for (int i = 0; i < 4; ++i) {
+            MakeNpc(static_cast<float>(i) * 2);
+            EXPECT_TRUE(Playing("Idle"));
+            times.push_back(rig.Animator->GetCurrentAnimatorStateInfo().NormalizedTime);
+        }
+        return times;
+    };
+    const std::vector<float> first = startTimes();
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_GE(first[i], 0.0f);
+        EXPECT_LE(first[i], 1.0f);
+        for (size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << i << " and " << j;
+    }
+    EXPECT_EQ(startTimes(), first) << "the same seed starts them at the same points";
 }
 
 TEST_F(NPCTest, ThePlayerEnteringTheChunkSetsTheTriggerUnlessItIsBlank) {
