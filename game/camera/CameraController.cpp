@@ -153,11 +153,17 @@ void CameraController::UpdateFollow(bool noSmooth) {
     }
     if (!target || !target->activeInHierarchy()) return;
     const bool dead = player && player->IsDead();
+    // While the player is dead the camera keeps looking at what it follows: the falling body.
+    const engine::Transform* lookTarget = target->transform();
     if (dead) {
         // The falling body leads the camera across; the height stays with the player's own object.
         Characters::CharacterRagdoll* ragdoll = player->Ragdoll();
-        if (ragdoll && ragdoll->ImpulseTarget)
+        if (ragdoll && ragdoll->ImpulseTarget) {
             DefaultFollowParams.CustomFollowOrigin = ragdoll->ImpulseTarget->transform();
+            lookTarget = ragdoll->ImpulseTarget->transform();
+        }
+    } else {
+        walkingHeading = target->transform()->forward();
     }
     const GameState state = PlayerHost::CallCurrentState();
     const ICameraFollowParamsProvider* provider = target->GetComponent<CameraFollowParams>();
@@ -195,11 +201,11 @@ void CameraController::UpdateFollow(bool noSmooth) {
     }
 
     Quaternion goal = Quaternion::Euler(provider->GetCameraFollowRotation());
-    const bool fixedRotation = !FollowShouldLookAtTarget || dead || state == GameState::Customization ||
-                               state == GameState::Completed;
+    const bool fixedRotation =
+        !FollowShouldLookAtTarget || state == GameState::Customization || state == GameState::Completed;
     if (!fixedRotation) {
-        const engine::Transform* t = target->transform();
-        const Vector3 lookAt = t->position() + t->forward() * FollowLookAtForwardDistance;
+        // The look-ahead runs along the way the player was walking: a tumbling body faces anywhere.
+        const Vector3 lookAt = lookTarget->position() + walkingHeading * FollowLookAtForwardDistance;
         const Vector3 direction = lookAt - self->position();
         if (direction.sqrMagnitude() > 1e-8f) goal = Quaternion::LookRotation(direction);
     }

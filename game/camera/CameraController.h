@@ -1,5 +1,5 @@
 // The game camera: every frame it moves towards a point at a fixed offset from the walker, turns towards a
-// point just ahead of him (or to a fixed rotation in some states) and eases its field of view, each with its
+// point just ahead of him or, after his death, of his falling body (or to a fixed rotation in some states) and eases its field of view, each with its
 // own smoothing. It also plays the camera's side of the game's events: the stumble (a colour-invert flash
 // and a shake), the death (stumble, blink, grey picture), the completion blink, and the transitions that
 // cover and reveal the view (a ragged circular wipe or a black fade); and it switches the post-processing
@@ -129,6 +129,7 @@ private:
 
     float defaultFOV = 60;
     engine::Vector3 followPositionVelocity;
+    engine::Vector3 walkingHeading = engine::Vector3::forward();  // the followed object's, last seen alive
     float followFOVVelocity = 0;
     float defaultYPosition = 0;
     engine::Ref<engine::CircleWipeEffect> screenTransition;

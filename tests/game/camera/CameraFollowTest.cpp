@@ -186,7 +186,8 @@ TEST_F(CameraTest, TheLevelAndThePlayerReachTheCameraThroughTheirHosts) {
 }
 
 // After a death the camera's x and z follow the ragdoll's central body while its height stays with the
-// player's own object, and it turns to the fixed rotation.
+// player's own object, and it keeps looking at the body, ahead along the way the player was walking
+// whichever way the body faces.
 class CameraOnPlayerTest : public CameraTest {
 protected:
     CameraOnPlayerTest() {
@@ -206,12 +207,19 @@ TEST_F(CameraOnPlayerTest, AfterDeathTheCameraFollowsTheFallingBodyInXAndZ) {
     StepSeconds(1);
     EXPECT_EQ(controller->FollowTarget.get(), rig.Root) << "the player replaces the scene's target";
     ExpectNear(cameraObject->transform()->position(), {0, 32.5f, -20}, 1e-3f, "alive");
+    rig.Root->transform()->setRotation(Quaternion::Euler(0, 90, 0));
+    StepSeconds(1);
     player->SetIsDead(true);
+    rig.Root->transform()->setRotation(Quaternion::Euler(0, -30, 0));
     rig.Hips->setIsKinematic(true);
     rig.Hips->transform()->setPosition({3, 4, 6});
+    rig.Hips->transform()->setRotation(Quaternion::Euler(80, 200, 0));
     StepSeconds(2);
-    ExpectNear(cameraObject->transform()->position(), {3, 32.5f, -14}, 1e-2f, "dead");
-    EXPECT_LT(AngleTo(cameraObject->transform(), {21, 0, 0}), 0.05f) << "no longer looks at him";
+    const Transform* t = cameraObject->transform();
+    ExpectNear(t->position(), {3, 32.5f, -14}, 1e-2f, "dead");
+    const Vector3 aheadOfTheBody = Vector3(3, 4, 6) + Vector3(2, 0, 0) - t->position();
+    EXPECT_LT(Vector3::Angle(t->forward(), aheadOfTheBody), 0.05f)
+        << "looks 2 ahead of the body along the last heading he walked";
 }
 
 }  // namespace
