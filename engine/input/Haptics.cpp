@@ -42,6 +42,22 @@ void PlayNext(State& s) {
     s.nextAt = Time::realtimeSinceStartup() + p.Seconds + p.Pause;
 }
 
+// Drops the pattern under way; false, with the note said once until rumbling works again, where nothing
+// can rumble.
+bool Begin() {
+    State& s = S();
+    s.due.clear();
+    if (!Haptics::canPlay()) {
+        if (!s.toldNoDevice)
+            Log::Info(
+                "Haptics: no gamepad that can rumble; haptic feedback does nothing until one is connected");
+        s.toldNoDevice = true;
+        return false;
+    }
+    s.toldNoDevice = false;
+    return true;
+}
+
 }  // namespace
 
 const std::vector<HapticPulse>& Haptics::Pattern(HapticType type) {
@@ -56,17 +72,15 @@ void Haptics::Play(HapticType type) {
     State& s = S();
     ++s.played;
     s.last = type;
-    s.due.clear();
-    if (!canPlay()) {
-        if (!s.toldNoDevice)
-            Log::Info(
-                "Haptics: no gamepad that can rumble; haptic feedback does nothing until one is connected");
-        s.toldNoDevice = true;
-        return;
-    }
-    s.toldNoDevice = false;
+    if (!Begin()) return;
     s.due.assign(Pattern(type).begin(), Pattern(type).end());
     PlayNext(s);
+}
+
+void Haptics::Vibrate(float strength, float seconds) {
+    if (!Begin()) return;
+    S().due.push_back({strength, seconds, 0});
+    PlayNext(S());
 }
 
 void Haptics::Update() {

@@ -21,6 +21,9 @@ public:
     // Starts the kind's pattern: its first pulse at once, the others as they come due (Update). A new
     // pattern replaces what is left of the one before.
     static void Play(HapticType type);
+    // One plain buzz of the given strength (0 to 1) and length, as a phone's vibration; it replaces what is
+    // left of a pattern. Where nothing can rumble it does nothing, and says so as Play does.
+    static void Vibrate(float strength, float seconds);
     // Plays the pulses that have come due on the real clock; the window driver calls it every frame.
     static void Update();
     static const std::vector<HapticPulse>& Pattern(HapticType type);

@@ -2,7 +2,6 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "framework/effects/GameEffectsBase.h"
 #include "framework/storage/GameDatabaseController.h"
 
@@ -55,7 +54,7 @@ void TapticEffect::TriggerFeedback(FeedbackType type, bool vibrationFallback) {
     if (IsTapticSupportedOnDevice())
         engine::Haptics::Play(type);
     else if (vibrationFallback)
-        engine::Input::Vibrate(kFallbackStrength, kFallbackSeconds);
+        engine::Haptics::Vibrate(kFallbackStrength, kFallbackSeconds);
 }
 
 }  // namespace Classes::Core::Effects

@@ -1,6 +1,7 @@
 // Device feedback for the designers' calls, and the player's on/off setting for it, kept under
 // "IsTapticEnabled" in the settings store (on for a new player). Where a gamepad can rumble, a call plays the
-// kind's rumble pattern; elsewhere only a call that asks for the plain vibration as a fallback vibrates.
+// kind's rumble pattern; elsewhere nothing rumbles, and a call that asks for the plain vibration as a
+// fallback says so in the log (once, until a pad can rumble).
 #pragma once
 
 #include "engine/input/Haptics.h"

@@ -1,6 +1,6 @@
 // Haptic patterns on the gamepad's rumble: every pulse of a kind's pattern in order and on time on the real
 // clock, a new pattern replacing the rest of the old one, impacts growing with their weight, and without a
-// pad that can rumble nothing at all with a single log line however many calls.
+// pad that can rumble nothing at all with a single log line however many calls; the plain buzz likewise.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -109,6 +109,24 @@ TEST_F(HapticsTest, WithoutAPadThatCanRumbleNothingPlaysAndTheLogSaysSoOnce) {
     EXPECT_EQ(rumbles.size(), 1u) << "the rest of the pattern is dropped when the rumble goes";
     Haptics::Play(HapticType::Selection);
     EXPECT_EQ(log.Count(note), 2) << "said again after rumbling worked in between";
+}
+
+TEST_F(HapticsTest, APlainBuzzReplacesThePatternUnderWayAndWithoutAPadIsOnlyTheNote) {
+    const char* note = "Haptics: no gamepad that can rumble";
+    bool able = true;
+    ConnectPad(&able);
+    Haptics::Play(HapticType::Failure);
+    Haptics::Vibrate(0.6f, 0.4f);
+    Wait(1);
+    ASSERT_EQ(rumbles.size(), 2u) << "the failure's first pulse, then only the buzz";
+    EXPECT_FLOAT_EQ(rumbles[1].first, 0.6f);
+    EXPECT_FLOAT_EQ(rumbles[1].second, 0.4f);
+    able = false;
+    Haptics::Vibrate(1, 0.4f);
+    Haptics::Play(HapticType::Selection);
+    Haptics::Vibrate(1, 0.4f);
+    EXPECT_EQ(rumbles.size(), 2u);
+    EXPECT_EQ(log.Count(note), 1);
 }
 
 }  // namespace

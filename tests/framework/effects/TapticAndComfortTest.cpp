@@ -1,7 +1,7 @@
 // The persisted device settings of the effects: the haptic switch under "IsTapticEnabled" (true and written
 // on a fresh install, switched and kept), feedback through the effects list as a rumble pattern or the plain
-// vibration fallback, and the comfort strength under "DrunkStrength" with its clamp and the bad stored values
-// it replaces with an error line.
+// vibration fallback (nothing, said once, without a pad that can rumble), and the comfort strength under
+// "DrunkStrength" with its clamp and the bad stored values it replaces with an error line.
 #include <gtest/gtest.h>
 
 #include "engine/input/Haptics.h"
@@ -58,9 +58,9 @@ struct FeedbackCase {
 
 TEST_F(StoredSettingsTest, FeedbackPlaysThePatternOnARumblingPadOrThePlainVibrationWhenAskedFor) {
     const FeedbackCase cases[] = {
-        {"no pad, no fallback", true, false, false, 0}, {"no pad, fallback", true, false, true, 1},
-        {"switched off", false, false, true, 0},        {"pad: the success pattern", true, true, false, 2},
-        {"pad, switched off", false, true, true, 0},
+        {"no pad, no fallback", true, false, false, 0},     {"no pad, fallback", true, false, true, 0},
+        {"switched off", false, false, true, 0},            {"pad: the success pattern", true, true, false, 2},
+        {"pad, fallback: still the pattern", true, true, true, 2}, {"pad, switched off", false, true, true, 0},
     };
     auto* taptic = scene.CreateGameObject("Effects")->AddComponent<TapticEffect>();
     scene.CreateGameObject("Base")->AddComponent<GameEffectsBase>();
@@ -76,6 +76,18 @@ TEST_F(StoredSettingsTest, FeedbackPlaysThePatternOnARumblingPadOrThePlainVibrat
         EXPECT_EQ(rumbles, c.Rumbles) << c.Name;
         EXPECT_EQ(taptic->IsTapticSupportedOnDevice(), c.PadCanRumble) << c.Name;
     }
+}
+
+TEST_F(StoredSettingsTest, TheVibrationFallbackWithoutAPadThatCanRumbleDoesNothingAndSaysSoOnce) {
+    auto* taptic = scene.CreateGameObject("Effects")->AddComponent<TapticEffect>();
+    scene.CreateGameObject("Base")->AddComponent<GameEffectsBase>();
+    int rumbles = 0;
+    engine::Input::SetVibrationHandler([&](float, float) { ++rumbles; }, [] { return false; });
+    for (int i = 0; i < 4; ++i) TapticEffect::Trigger(engine::HapticType::Failure, true);
+    taptic->TriggerFeedback(engine::HapticType::Selection, true);
+    EXPECT_EQ(rumbles, 0);
+    EXPECT_EQ(log.Count("Haptics: no gamepad that can rumble; haptic feedback does nothing"), 1);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 0);
 }
 
 TEST_F(StoredSettingsTest, TriggerWithoutATapticEffectInTheListSaysSo) {
