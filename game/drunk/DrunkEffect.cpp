@@ -50,6 +50,10 @@ float DrunkEffect::CurrentFade(bool lowHP) const {
     return std::clamp(fade, 0.0f, 1.0f);
 }
 
+bool DrunkEffect::AtRest() const {
+    return CurrentFade(IsLowHP()) == 0;
+}
+
 // Remote values arrive unchecked, so each parameter is held to the range its shader is made for.
 void DrunkEffect::SetProperties(engine::Material& m) {
     const bool lowHP = IsLowHP();

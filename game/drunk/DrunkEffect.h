@@ -1,7 +1,7 @@
 // The world through the walker's eyes: every rendered frame the picture waves, strays and shifts colour
 // through the double-vision shader. Its strength follows the level by a curve, takes the last-life values
-// while the next hit would kill, and is scaled by the player's comfort setting; a sober attempt stops the
-// sideways bands. One per scene, on the game camera.
+// while the next hit would kill, and is scaled by the player's comfort setting (at no strength no pass is
+// drawn); a sober attempt stops the sideways bands. One per scene, on the game camera.
 #pragma once
 
 #include "engine/core/AnimationCurve.h"
@@ -41,6 +41,8 @@ public:
 
 protected:
     bool ShouldDraw() const override { return IsSupported; }
+    // At no strength the shader gives back the camera's own picture.
+    bool AtRest() const override;
     void SetProperties(engine::Material& m) override;
 };
 

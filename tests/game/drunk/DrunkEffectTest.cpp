@@ -143,10 +143,33 @@ TEST_F(DrunkEffectTest, SoberModeStopsTheBandsWhileTheStrengthStillFollowsTheLas
 }
 
 TEST_F(DrunkEffectTest, TheComfortSettingScalesTheStrength) {
-    const std::pair<int, float> cases[] = {{100, 0.5f}, {50, 0.25f}, {0, 0}};
+    const std::pair<int, float> cases[] = {{100, 0.5f}, {50, 0.25f}, {1, 0.005f}};
     for (auto [percent, fade] : cases) {
         ComfortSettings::SetDrunkStrength(percent);
         EXPECT_FLOAT_EQ(Sent("_Fade"), fade) << percent << " %";
+        EXPECT_TRUE(drunk->ChangesPicture()) << percent << " %";
+    }
+}
+
+// At no strength the picture is the camera's own, so the renderer leaves the pass out (its clock waits)
+// until the strength comes back.
+TEST_F(DrunkEffectTest, AtNoStrengthItDrawsNoPass) {
+    struct Case {
+        const char* Name;
+        int Percent;
+        float Fade;
+        bool Draws;
+    };
+    const Case cases[] = {{"comfort 0", 0, 0.5f, false},
+                          {"comfort back", 40, 0.5f, true},
+                          {"the level's own strength 0", 100, 0, false}};
+    for (const Case& c : cases) {
+        ComfortSettings::SetDrunkStrength(c.Percent);
+        drunk->Fade = c.Fade;
+        const float clock = drunk->TimeX;
+        Step();
+        EXPECT_EQ(drunk->ChangesPicture(), c.Draws) << c.Name;
+        EXPECT_EQ(drunk->TimeX != clock, c.Draws) << c.Name << ": the pass ran";
     }
 }
 
