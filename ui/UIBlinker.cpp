@@ -1,6 +1,10 @@
 #include "ui/UIBlinker.h"
 
+#include <memory>
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "framework/utils/extensions/ColorExtensions.h"
@@ -22,14 +26,28 @@ void UIBlinker::FillCameraHost() {
     Impl::Cameras::CameraHost* host = Impl::Cameras::CameraHost::Find();
     if (!host) return;
     engine::Ref<UIBlinker> self(this);
-    host->StartBlink = [self](const BlinkInfo& info, Callback in, Callback out) {
-        if (self) self->StartBlink(info, std::move(in), std::move(out));
+    // Once the blinker is gone its hooks call back at once: a death waits on its blink to show the failed
+    // screen. The first such call says so.
+    auto gone = [told = std::make_shared<bool>(false), name = gameObject()->name()](const Callback& first,
+                                                                                    const Callback& second) {
+        if (!*told)
+            engine::Log::Warning("UIBlinker on \"" + name +
+                                 "\" is gone; the camera's blinks and fades go on at once");
+        *told = true;
+        if (first) first();
+        if (second) second();
     };
-    host->FadeIn = [self](float time, engine::Ease ease, engine::Color colour, Callback done) {
-        if (self) self->FadeIn(time, ease, colour, std::move(done));
+    host->StartBlink = [self, gone](const BlinkInfo& info, Callback in, Callback out) {
+        if (!self) return gone(in, out);
+        self->StartBlink(info, std::move(in), std::move(out));
     };
-    host->FadeOut = [self](float time, engine::Ease ease, engine::Color colour, Callback done) {
-        if (self) self->FadeOut(time, ease, colour, std::move(done));
+    host->FadeIn = [self, gone](float time, engine::Ease ease, engine::Color colour, Callback done) {
+        if (!self) return gone(done, nullptr);
+        self->FadeIn(time, ease, colour, std::move(done));
+    };
+    host->FadeOut = [self, gone](float time, engine::Ease ease, engine::Color colour, Callback done) {
+        if (!self) return gone(done, nullptr);
+        self->FadeOut(time, ease, colour, std::move(done));
     };
 }
 

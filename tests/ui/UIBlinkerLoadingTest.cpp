@@ -90,6 +90,20 @@ TEST_F(UIBlinkerTest, TheCameraBlinksThroughTheHostTheBlinkerAnswers) {
     EXPECT_EQ(overlay->color.a, 1);
 }
 
+// A death waits on its blink to show the failed screen: with the blinker gone the hooks call back at once.
+TEST_F(UIBlinkerTest, OnceTheBlinkerIsGoneTheHostsHooksCallBackAtOnceAndSaySoOnce) {
+    auto* host = scene.CreateGameObject("CameraHost")->AddComponent<Classes::Impl::Cameras::CameraHost>();
+    Step();
+    scene.DestroyImmediate(overlay->gameObject());
+    ASSERT_TRUE(host->StartBlink && host->FadeIn && host->FadeOut);
+    host->StartBlink(Info(0.1f, 0, 0.1f), [this] { calls.Add("peak"); }, [this] { calls.Add("clear"); });
+    host->FadeIn(0.1f, Ease::Linear, Color::black(), [this] { calls.Add("covered"); });
+    host->FadeOut(0.1f, Ease::Linear, Color::black(), [this] { calls.Add("revealed"); });
+    host->StartBlink(Info(0.1f, 0, 0.1f), {}, {});
+    EXPECT_EQ(calls.Calls, (std::vector<std::string>{"peak", "clear", "covered", "revealed"}));
+    EXPECT_EQ(log.Count("UIBlinker on \"Overlay\" is gone; the camera's blinks and fades go on at once"), 1);
+}
+
 TEST_F(UIBlinkerTest, TheOverlayStaysOnAfterAFadeToNothing) {
     blinker->FadeOut(0.1f, Ease::Linear, Color::white(), {});
     StepSeconds(0.2f);
