@@ -3,42 +3,26 @@
 // "_MainTex_ST" repeats and slides a two-pixel texture across it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
+#include <vector>
 
-#include "engine/app/WindowedDriver.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Screenshot.h"
-#include "tests/support/SceneFixture.h"
+#include "tests/support/OffscreenWindowTest.h"
 
 using namespace engine;
 
 namespace {
 
-class StandardShaderPicture : public tipsy::test::SceneTest {
+class StandardShaderPicture : public tipsy::test::OffscreenWindowTest {
 protected:
-    static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        WindowedOptions o;
-        o.VirtualClock = true;
-        o.Window.Vsync = false;
-        driver = new WindowedDriver(o);
-        if (!driver->Open()) {
-            delete driver;
-            driver = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        delete driver;
-        driver = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(driver) << "no GL 3.3 window under SDL's offscreen driver";
-        driver->Attach(scene);
+        OffscreenWindowTest::SetUp();
+        if (HasFatalFailure()) return;
         scene.CreateGameObject("Camera")->AddComponent<Camera>();
         // The sun shines straight along the camera's view, onto the square's face.
         light = scene.CreateGameObject("Sun")->AddComponent<Light>();
@@ -51,14 +35,12 @@ protected:
         square->AddComponent<MeshRenderer>()->Materials = {material};
     }
     Color32 Centre() {
-        Screenshot s;
-        driver->Frame(&s);
+        const Screenshot s = Render();
         return s.GetPixel(s.width() / 2, s.height() / 2);
     }
     // The row through the middle of the square, from its left edge to its right edge.
     std::vector<Color32> MiddleRow() {
-        Screenshot s;
-        driver->Frame(&s);
+        const Screenshot s = Render();
         Camera* camera = Camera::main();
         const int left = static_cast<int>(camera->WorldToScreenPoint({-0.95f, 0, 5}).x);
         const int right = static_cast<int>(camera->WorldToScreenPoint({0.95f, 0, 5}).x);
@@ -67,7 +49,6 @@ protected:
         return row;
     }
 
-    static inline WindowedDriver* driver = nullptr;
     Light* light = nullptr;
     MaterialPtr material;
 };
