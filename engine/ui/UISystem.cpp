@@ -32,6 +32,21 @@ Handler* FindHandler(GameObject* from) {
     return nullptr;
 }
 
+// Every enabled handler of that kind on the object of `found` (the one FindHandler chose), in component
+// order: a button and the press feedback beside it both hear the press.
+template <class Handler>
+std::vector<Handler*> HandlersBeside(Handler* found) {
+    std::vector<Handler*> all;
+    auto* component = dynamic_cast<Component*>(found);
+    if (!component) return all;
+    for (auto& c : component->gameObject()->Components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || !b->enabled()) continue;
+        if (auto* h = dynamic_cast<Handler*>(c.get())) all.push_back(h);
+    }
+    return all;
+}
+
 }  // namespace
 
 namespace {
@@ -109,7 +124,7 @@ bool UISystem::PointerDown(Scene& scene, int pointerId, Vector2 p) {
         e.pointerPress = c->gameObject();
     else if (auto* cc = dynamic_cast<Component*>(click))
         e.pointerPress = cc->gameObject();
-    if (down) down->OnPointerDown(e);
+    for (auto* h : HandlersBeside(down)) h->OnPointerDown(e);
     presses[pointerId] = e;
     return true;
 }
@@ -122,7 +137,7 @@ bool UISystem::PointerUp(Scene& scene, int pointerId, Vector2 p, bool cancelled)
     e.position = p;
     GameObject* pressed = e.pointerPress.get();
     if (!pressed) return true;
-    if (auto* up = FindHandler<IPointerUpHandler>(pressed)) up->OnPointerUp(e);
+    for (auto* h : HandlersBeside(FindHandler<IPointerUpHandler>(pressed))) h->OnPointerUp(e);
     if (cancelled) return true;  // the press ends, but nothing was chosen
     Graphic* hit = Raycast(scene, p);
     e.pointerCurrentRaycast = hit ? hit->gameObject() : nullptr;

@@ -99,9 +99,62 @@ void DrawStars(PixelCanvas& c, float phase) {
     }
 }
 
+// Three rockets burst one after another into rings of sparks that fall a little and fade.
+void DrawFireworks(PixelCanvas& c, float phase) {
+    const Color palette[] = {{1.0f, 0.42f, 0.6f, 1}, {0.35f, 0.85f, 1.0f, 1}, {1.0f, 0.85f, 0.25f, 1}};
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float unit = std::min(W, H);
+    for (int k = 0; k < 3; ++k) {
+        float u = Frac(phase - k / 3.0f);  // this burst's own time, 0..1 over the pass
+        Vector2 at(W * (0.25f + 0.25f * k), H * (0.55f + 0.2f * Hash(k, 30)));
+        if (u < 0.2f) {  // the rocket climbing to its burst point
+            float v = u / 0.2f;
+            c.FillCircle(Vector2(at.x, at.y * v), unit * 0.014f, Color(1, 0.95f, 0.8f, std::min(1.0f, v * 4)));
+            continue;
+        }
+        float v = (u - 0.2f) / 0.8f;
+        float reach = unit * 0.22f * (1.0f - (1.0f - v) * (1.0f - v));
+        float alpha = 1.0f - v * v * v;
+        if (v < 0.15f) c.FillCircle(at, unit * 0.08f * (1 - v / 0.15f), Color(1, 1, 0.9f, 0.7f));
+        for (int i = 0; i < 14; ++i) {
+            float a = (360.0f / 14 * i + 12.0f * Hash(i, 31 + k)) * kPi / 180.0f;
+            Vector2 p(at.x + std::cos(a) * reach, at.y + std::sin(a) * reach - unit * 0.08f * v * v);
+            Color col = palette[k];
+            col.a = alpha;
+            c.FillCircle(p, unit * (0.018f - 0.008f * v), col);
+            c.FillCircle(p, unit * 0.007f, Color(1, 1, 1, alpha));
+        }
+    }
+}
+
+// Balloons drifting up on swaying strings, each rising a whole number of times per pass.
+void DrawBalloons(PixelCanvas& c, float phase) {
+    const Color palette[] = {{1.0f, 0.36f, 0.45f, 1}, {1.0f, 0.8f, 0.2f, 1}, {0.3f, 0.75f, 1.0f, 1},
+                             {0.5f, 0.88f, 0.45f, 1}, {0.75f, 0.5f, 1.0f, 1}};
+    const float W = static_cast<float>(c.width()), H = static_cast<float>(c.height());
+    const float unit = std::min(W, H);
+    for (int i = 0; i < 9; ++i) {
+        float rise = Frac(Hash(i, 40) + phase);
+        float r = unit * (0.07f + 0.03f * Hash(i, 41));
+        float sway = unit * 0.03f * std::sin(2 * kPi * (2 * phase + Hash(i, 42)));
+        Vector2 at(W * (0.08f + 0.84f * Hash(i, 43)) + sway, -r * 3 + (H + r * 6) * rise);
+        for (int s = 1; s <= 8; ++s) {  // the string, a row of dots below the knot
+            float k = s / 8.0f;
+            c.FillCircle(Vector2(at.x - sway * 0.5f * k, at.y - r * 1.2f - r * 1.8f * k), unit * 0.004f,
+                         Color(0.95f, 0.95f, 0.95f, 0.8f));
+        }
+        c.FillCircle(Vector2(at.x, at.y - r * 1.05f), r * 0.15f, palette[i % 5]);
+        c.FillCircle(at, r, palette[i % 5]);
+        c.FillCircle(Vector2(at.x, at.y + r * 0.05f), r * 0.92f, palette[i % 5]);
+        c.FillCircle(Vector2(at.x - r * 0.35f, at.y + r * 0.35f), r * 0.22f, Color(1, 1, 1, 0.5f));
+    }
+}
+
 const std::vector<ProceduralVideo>& Catalogue() {
     static const std::vector<ProceduralVideo> all = {
+        {"balloons", 4.0f, DrawBalloons},
         {"confetti", 2.0f, DrawConfetti},
+        {"fireworks", 2.4f, DrawFireworks},
         {"hearts-loop", 1.0f, DrawHearts},
         {"stars-burst", 1.5f, DrawStars},
     };

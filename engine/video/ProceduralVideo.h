@@ -1,5 +1,5 @@
 // The video player's built-in animations, drawn on the CPU instead of decoded from a file: beating hearts,
-// falling confetti and a burst of stars. Each is a seamless loop of a fixed length.
+// falling confetti, a burst of stars, fireworks and rising balloons. Each is a seamless loop of a fixed length.
 #pragma once
 
 #include <string>
@@ -14,7 +14,7 @@ class ProceduralVideo {
 public:
     using DrawFn = void (*)(PixelCanvas& canvas, float phase);
 
-    // The animation of that name ("hearts-loop", "confetti", "stars-burst"), or null.
+    // The animation of that name ("hearts-loop", "confetti", "stars-burst", "fireworks", "balloons"), or null.
     static const ProceduralVideo* Find(std::string_view name);
     // Every name, sorted, for error lines.
     static std::vector<std::string> Names();

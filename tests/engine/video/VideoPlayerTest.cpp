@@ -69,7 +69,7 @@ TEST_F(VideoPlayerTest, DrawnAnimationLoopsAndReportsEachLoopPoint) {
 }
 
 TEST_F(VideoPlayerTest, EveryDrawnAnimationChangesOverTimeAndWrapsSeamlessly) {
-    for (const char* animation : {"hearts-loop", "confetti", "stars-burst"}) {
+    for (const char* animation : {"hearts-loop", "confetti", "stars-burst", "fireworks", "balloons"}) {
         SCOPED_TRACE(animation);
         VideoPlayer* player = Drawn(animation);
         player->Play();
@@ -202,8 +202,8 @@ TEST_F(VideoPlayerTest, BadSourcesAreRefusedByName) {
     EXPECT_FALSE(typo->isPlaying());
     EXPECT_EQ(typo->texture(), nullptr);
     EXPECT_TRUE(
-        log.Contains("VideoPlayer on \"Heart\": no procedural animation \"hart\" (known: confetti, "
-                     "hearts-loop, stars-burst)"));
+        log.Contains("VideoPlayer on \"Heart\": no procedural animation \"hart\" (known: balloons, "
+                     "confetti, fireworks, hearts-loop, stars-burst)"));
 
     VideoPlayer* empty = Drawn("", "Blank");
     empty->Play();
