@@ -113,16 +113,16 @@ void DrawFireworks(PixelCanvas& c, float phase) {
             continue;
         }
         float v = (u - 0.2f) / 0.8f;
-        float reach = unit * 0.22f * (1.0f - (1.0f - v) * (1.0f - v));
+        float reach = unit * 0.26f * (1.0f - (1.0f - v) * (1.0f - v));
         float alpha = 1.0f - v * v * v;
         if (v < 0.15f) c.FillCircle(at, unit * 0.08f * (1 - v / 0.15f), Color(1, 1, 0.9f, 0.7f));
-        for (int i = 0; i < 14; ++i) {
-            float a = (360.0f / 14 * i + 12.0f * Hash(i, 31 + k)) * kPi / 180.0f;
+        for (int i = 0; i < 18; ++i) {
+            float a = (360.0f / 18 * i + 12.0f * Hash(i, 31 + k)) * kPi / 180.0f;
             Vector2 p(at.x + std::cos(a) * reach, at.y + std::sin(a) * reach - unit * 0.08f * v * v);
             Color col = palette[k];
             col.a = alpha;
-            c.FillCircle(p, unit * (0.018f - 0.008f * v), col);
-            c.FillCircle(p, unit * 0.007f, Color(1, 1, 1, alpha));
+            c.FillCircle(p, unit * (0.03f - 0.015f * v), col);
+            c.FillCircle(p, unit * (0.012f - 0.006f * v), Color(1, 1, 0.92f, alpha));
         }
     }
 }
