@@ -211,13 +211,13 @@ void Autopilot::Update() {
     aimErrorLeft -= dt;
     if (aimErrorLeft <= 0) {
         aimErrorLeft = 0.6f + unit(random);
-        aimErrorGoal = (unit(random) * 2 - 1) * (1 - skill) * 50;
+        aimErrorGoal = (unit(random) * 2 - 1) * (1 - skill) * 80;
     }
     aimError += (aimErrorGoal - aimError) * std::min(1.0f, dt * 2);
 
     reactionLeft -= dt;
     if (!thumb->IsDown() || reactionLeft <= 0) {
-        reactionLeft = (1 - skill) * (0.2f + 0.4f * unit(random));
+        reactionLeft = (1 - skill) * (0.3f + 0.7f * unit(random));
         float heading = HeadingTowards(at, AimPoint(at)) + aimError;
         if (skill >= 0.5f) heading = AroundObstacles(player->transform()->position(), heading);
         heldHeading = engine::Mathf::Repeat(heading, 360);

@@ -668,6 +668,8 @@ def write_viewer_scene():
          "Vibrato": 24, "Autoplay": False},
         {"type": "CameraController", "FollowTarget": {"ref": "Player"}, "FollowSmoothRotation": 30,
          "FollowLookAtForwardDistance": 3,
+         # Where a death or the finish holds the camera's turn: pitched down onto the player, as in play.
+         "DefaultFollowParams": {"CameraFollowPositionOffset": [0, 21, -20], "CameraFollowRotation": [42, 0, 0]},
          # The customization screen: close in front of the player, who turns to face the camera.
          "CustomizationFollowParams": {"CameraFollowPositionOffset": [0, 3, -9], "CameraFollowRotation": [12, 0, 0]},
          "DeathColorInvertEffect": {"ref": "Camera"},
