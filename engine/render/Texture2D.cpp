@@ -44,12 +44,30 @@ Texture2D::Texture2D(int width, int height, Color32 fill)
 Color32 Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, w - 1);
     y = std::clamp(y, 0, h - 1);
-    return pixels[size_t(y) * w + x];
+    return Pixels()[size_t(y) * w + x];
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    if (pendingDraw) DrawNow();
     pixels[size_t(y) * w + x] = c;
+}
+
+std::shared_ptr<Texture2D> Texture2D::Drawn(int width, int height, DrawFn draw) {
+    auto t = std::make_shared<Texture2D>(0, 0);
+    t->w = std::max(width, 1);
+    t->h = std::max(height, 1);
+    t->pixels.clear();
+    t->pendingDraw = std::move(draw);
+    return t;
+}
+
+void Texture2D::DrawNow() const {
+    DrawFn draw = std::move(pendingDraw);
+    pendingDraw = nullptr;
+    pixels.assign(size_t(w) * h, Color32(0, 0, 0, 0));
+    if (draw) draw(pixels);
+    pixels.resize(size_t(w) * h);  // whatever the drawing did, the size stays
 }
 
 std::shared_ptr<Texture2D> Texture2D::Load(const std::string& file) {

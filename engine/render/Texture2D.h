@@ -3,6 +3,7 @@
 // without image files: plain white and a soft-edged disc for sprites, particles and the joystick.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,11 +28,17 @@ public:
     int height() const { return h; }
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
-    const std::vector<Color32>& Pixels() const { return pixels; }
+    const std::vector<Color32>& Pixels() const {
+        if (pendingDraw) DrawNow();
+        return pixels;
+    }
     std::vector<Color32>& MutablePixels() {
+        if (pendingDraw) DrawNow();
         ++changeVersion;
         return pixels;
     }
+    // False for a drawn texture whose pixels no one has read yet.
+    bool isDrawn() const { return !pendingDraw; }
     // Call after SetPixel calls, so the next draw uploads the new pixels.
     void Apply() { ++changeVersion; }
     unsigned long version() const { return changeVersion; }
@@ -39,6 +46,11 @@ public:
 
     // A PNG (or other picture stb_image reads) from disk; null with an error line when it cannot be read.
     static std::shared_ptr<Texture2D> Load(const std::string& file);
+    // A picture drawn by `draw` the first time its pixels are read (the upload to the GPU, GetPixel, Pixels):
+    // one that is never shown, as in a run without a window, costs neither the drawing nor the memory.
+    // `draw` gets the pixels, width × height and transparent.
+    using DrawFn = std::function<void(std::vector<Color32>& pixels)>;
+    static std::shared_ptr<Texture2D> Drawn(int width, int height, DrawFn draw);
     static std::shared_ptr<Texture2D> White();
     // A white disc with a soft rim on a transparent ground.
     static std::shared_ptr<Texture2D> Disc();
@@ -50,8 +62,11 @@ public:
     static std::shared_ptr<Texture2D> Builtin(const std::string& name);
 
 private:
+    void DrawNow() const;
+
     int w, h;
-    std::vector<Color32> pixels;
+    mutable std::vector<Color32> pixels;
+    mutable DrawFn pendingDraw;
     unsigned long changeVersion = 1;
     long textureId;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 
 namespace engine {
 namespace {
@@ -182,6 +184,26 @@ std::vector<std::string> ProceduralVideo::Names() {
 void ProceduralVideo::Draw(PixelCanvas& canvas, float time) const {
     canvas.Clear();
     draw(canvas, Frac(time / seconds));
+}
+
+std::shared_ptr<const ProceduralVideo::Pictures> ProceduralVideo::Clip(int width, int height, float rate) const {
+    using Key = std::tuple<const ProceduralVideo*, int, int, float>;
+    static std::map<Key, std::weak_ptr<const Pictures>> made;
+    const Key key{this, width, height, rate};
+    if (auto held = made[key].lock()) return held;
+    const long count = std::max(1L, static_cast<long>(std::ceil(seconds * rate - 1e-4)));
+    auto pictures = std::make_shared<Pictures>();
+    pictures->reserve(static_cast<size_t>(count));
+    for (long i = 0; i < count; ++i) {
+        const float time = static_cast<float>(i) / rate;
+        pictures->push_back(Texture2D::Drawn(width, height, [this, width, height, time](std::vector<Color32>& px) {
+            PixelCanvas canvas(width, height, px);
+            Draw(canvas, time);
+        }));
+        pictures->back()->Name = animationName;
+    }
+    made[key] = pictures;
+    return pictures;
 }
 
 }  // namespace engine

@@ -2,10 +2,12 @@
 // falling confetti, a burst of stars, fireworks and rising balloons. Each is a seamless loop of a fixed length.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Texture2D.h"
 #include "engine/video/PixelCanvas.h"
 
 namespace engine {
@@ -24,6 +26,11 @@ public:
     float length() const { return seconds; }
     // Clears the canvas and draws the picture at `time` seconds into the pass (wrapped into it).
     void Draw(PixelCanvas& canvas, float time) const;
+    // One pass as width × height pictures at `rate` per second (at least one), picture i showing i / rate
+    // seconds in. Each picture is drawn once, when first read; players of the same animation, size and rate
+    // share the pictures while any of them holds them.
+    using Pictures = std::vector<TexturePtr>;
+    std::shared_ptr<const Pictures> Clip(int width, int height, float rate) const;
 
     ProceduralVideo(std::string name, float seconds, DrawFn draw);
 

@@ -38,6 +38,9 @@ const bool registered = [] {
 }  // namespace
 
 VideoFrame::VideoFrame(int width, int height, std::vector<Color32> pixels)
-    : w(width), h(height), data(std::move(pixels)) {}
+    : picture(std::make_shared<Texture2D>(width, height)) {
+    pixels.resize(static_cast<size_t>(picture->width()) * picture->height());
+    picture->MutablePixels() = std::move(pixels);
+}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Color.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
@@ -15,13 +16,14 @@ class VideoFrame : public Asset {
 public:
     VideoFrame(int width, int height, std::vector<Color32> pixels);
 
-    int width() const { return w; }
-    int height() const { return h; }
-    const std::vector<Color32>& pixels() const { return data; }
+    int width() const { return picture->width(); }
+    int height() const { return picture->height(); }
+    const std::vector<Color32>& pixels() const { return picture->Pixels(); }
+    // The picture as a texture, shared by every player that shows it.
+    const TexturePtr& texture() const { return picture; }
 
 private:
-    int w, h;
-    std::vector<Color32> data;
+    TexturePtr picture;
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ void VideoPlayer::Describe(FieldTable<VideoPlayer>& t) {
 
 bool VideoPlayer::Prepare() {
     const std::string where = "VideoPlayer on \"" + name() + "\": ";
-    sequence.clear();
+    pictures.reset();
     drawn = nullptr;
     rate = FrameRate;
     if (!(FrameRate > 0 && FrameRate <= kMaxRate)) {
@@ -56,6 +56,7 @@ bool VideoPlayer::Prepare() {
         rate = kDefaultRate;
     }
     if (!Frames.empty()) {
+        std::vector<std::shared_ptr<const VideoFrame>> sequence;
         for (size_t i = 0; i < Frames.size(); ++i) {
             const AssetRef<VideoFrame>& f = Frames[i];
             const std::string label =
@@ -73,9 +74,14 @@ bool VideoPlayer::Prepare() {
             }
             sequence.push_back(f.Target);
         }
-        if (sequence.empty())
+        if (sequence.empty()) {
             Log::Error(where + "none of its " + std::to_string(Frames.size()) + " frames can be shown");
-        return !sequence.empty();
+            return false;
+        }
+        auto shown = std::make_shared<std::vector<TexturePtr>>();
+        for (const auto& f : sequence) shown->push_back(f->texture());
+        pictures = std::move(shown);
+        return true;
     }
     if (Procedural.empty()) {
         Log::Error(where + "nothing to play (no frames and no procedural animation)");
@@ -92,6 +98,7 @@ bool VideoPlayer::Prepare() {
         Log::Error(where + "size " + Size(Width, Height) + " is outside 1.." + std::to_string(kMaxSize) +
                    "; using " + Size(std::clamp(Width, 1, kMaxSize), std::clamp(Height, 1, kMaxSize)));
     }
+    pictures = drawn->Clip(std::clamp(Width, 1, kMaxSize), std::clamp(Height, 1, kMaxSize), rate);
     return true;
 }
 
@@ -126,8 +133,7 @@ void VideoPlayer::Stop() {
     position = 0;
     shownFrame = -1;
     hasImage = false;
-    image.Pixels.clear();
-    image.Pixels.shrink_to_fit();
+    image.Picture.reset();
 }
 
 void VideoPlayer::setTime(double seconds) {
@@ -136,14 +142,12 @@ void VideoPlayer::setTime(double seconds) {
 }
 
 long VideoPlayer::frameCount() const {
-    if (!sequence.empty()) return static_cast<long>(sequence.size());
-    if (drawn) return std::max(1L, static_cast<long>(std::ceil(drawn->length() * rate - 1e-4)));
-    return 0;
+    return pictures ? static_cast<long>(pictures->size()) : 0;
 }
 
 double VideoPlayer::length() const {
-    if (!sequence.empty()) return static_cast<double>(sequence.size()) / rate;
     if (drawn) return drawn->length();
+    if (pictures) return static_cast<double>(pictures->size()) / rate;
     return 0;
 }
 
@@ -155,19 +159,10 @@ long VideoPlayer::FrameAt(double seconds) const {
 
 void VideoPlayer::Show(long index) {
     if (index < 0 || (hasImage && index == shownFrame)) return;
-    if (!sequence.empty()) {
-        const VideoFrame& f = *sequence[static_cast<size_t>(index)];
-        image.Width = f.width();
-        image.Height = f.height();
-        image.Pixels = f.pixels();
-    } else if (drawn) {
-        image.Width = std::clamp(Width, 1, kMaxSize);
-        image.Height = std::clamp(Height, 1, kMaxSize);
-        PixelCanvas canvas(image.Width, image.Height, image.Pixels);
-        drawn->Draw(canvas, static_cast<float>(index) / rate);
-    } else {
-        return;
-    }
+    if (!pictures || index >= static_cast<long>(pictures->size())) return;
+    image.Picture = (*pictures)[static_cast<size_t>(index)];
+    image.Width = image.Picture->width();
+    image.Height = image.Picture->height();
     ++image.Version;
     hasImage = true;
     shownFrame = index;

@@ -1,6 +1,7 @@
 // Stands in for a video player: plays a sequence of pictures, or one of the built-in drawn animations, on its
-// object, with play, pause, stop, looping and playback speed. The current picture is exposed as RGBA pixels
-// with a version that changes whenever the picture does, for the renderer or UI to upload as a texture.
+// object, with play, pause, stop, looping and playback speed. The current picture is exposed as a texture
+// with a version that changes whenever the picture does. Every picture of a pass is a texture of its own,
+// made when playback starts, so a new picture costs no copying and a texture already on the GPU stays there.
 #pragma once
 
 #include <functional>
@@ -11,19 +12,24 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/render/Texture2D.h"
 #include "engine/video/VideoFrame.h"
 
 namespace engine {
 
 class ProceduralVideo;
 
-// The picture a video player shows: width × height RGBA pixels, row 0 at the bottom. Version grows by one at
-// every new picture and never repeats for a player, so a reader uploads only when it changed.
+// The picture a video player shows: a width × height texture, row 0 at the bottom, shared with the player's
+// other users; read it, never write it. Version grows by one at every new picture and never repeats for a
+// player.
 struct VideoImage {
     int Width = 0;
     int Height = 0;
-    std::vector<Color32> Pixels;
+    TexturePtr Picture;
     unsigned long Version = 0;
+
+    // Reading them draws a drawn animation's picture if it was not yet.
+    const std::vector<Color32>& Pixels() const { return Picture->Pixels(); }
 };
 
 class VideoPlayer : public Behaviour {
@@ -76,7 +82,7 @@ private:
     void Show(long index);
     void NotifyLoopPoint();
 
-    std::vector<std::shared_ptr<const VideoFrame>> sequence;  // the frames that passed Prepare
+    std::shared_ptr<const std::vector<TexturePtr>> pictures;  // one pass, from the frames or the animation
     const ProceduralVideo* drawn = nullptr;
     float rate = 30;
     bool playing = false;

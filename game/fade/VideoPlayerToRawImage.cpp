@@ -27,21 +27,12 @@ void VideoPlayerToRawImage::Awake() {
 
 void VideoPlayerToRawImage::Update() {
     const engine::VideoImage* image = videoPlayer ? videoPlayer->texture() : nullptr;
-    if (image && image->Width > 0 && image->Height > 0) {
-        if (!picture || picture->width() != image->Width || picture->height() != image->Height) {
-            picture = std::make_shared<engine::Texture2D>(image->Width, image->Height);
-            uploadedVersion = 0;
-        }
-        if (uploadedVersion != image->Version) {
-            picture->MutablePixels() = image->Pixels;
-            uploadedVersion = image->Version;
-        }
-    } else {
-        image = nullptr;
-    }
+    if (image && !image->Picture) image = nullptr;
+    // The player's own texture goes on the images as it is: no copy, and the GPU keeps each picture it has
+    // seen, so a loop uploads its pictures once.
     for (const engine::Ref<engine::Image>& target : Targets) {
         if (!target) continue;
-        if (image) target->sprite = picture;
+        if (image && target->sprite != image->Picture) target->sprite = image->Picture;
         target->setEnabled(image != nullptr);
     }
 }

@@ -2,7 +2,6 @@
 // target shows it, and is enabled only while there is a picture.
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -11,7 +10,6 @@
 
 namespace engine {
 class Image;
-class Texture2D;
 class VideoPlayer;
 }  // namespace engine
 
@@ -30,8 +28,6 @@ public:
 
 private:
     engine::Ref<engine::VideoPlayer> videoPlayer;
-    std::shared_ptr<engine::Texture2D> picture;  // the player's pixels as a texture the UI can draw
-    unsigned long uploadedVersion = 0;
 };
 
 }  // namespace Classes::Impl::Fade

@@ -33,7 +33,7 @@ protected:
     }
     static int OpaquePixels(const VideoImage& img) {
         int n = 0;
-        for (const Color32& p : img.Pixels) n += p.a > 200;
+        for (const Color32& p : img.Pixels()) n += p.a > 200;
         return n;
     }
 };
@@ -52,7 +52,7 @@ TEST_F(VideoPlayerTest, DrawnAnimationLoopsAndReportsEachLoopPoint) {
     ASSERT_NE(player->texture(), nullptr);
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(player->texture()->Width, 64);
-    EXPECT_EQ(player->texture()->Pixels.size(), 64u * 64u);
+    EXPECT_EQ(player->texture()->Pixels().size(), 64u * 64u);
     EXPECT_DOUBLE_EQ(player->length(), 1.0);
     EXPECT_EQ(player->frameCount(), 30);
 
@@ -76,29 +76,55 @@ TEST_F(VideoPlayerTest, EveryDrawnAnimationChangesOverTimeAndWrapsSeamlessly) {
         ASSERT_NE(player->texture(), nullptr);
         StepSeconds(0.1f, 0.01f);
         const long frame = player->frame();
-        const std::vector<Color32> early = player->texture()->Pixels;
+        const std::vector<Color32> early = player->texture()->Pixels();
         const unsigned long version = player->texture()->Version;
         EXPECT_GT(OpaquePixels(*player->texture()), 20);
 
         StepSeconds(0.2f, 0.01f);
         EXPECT_GT(player->texture()->Version, version);
-        EXPECT_NE(player->texture()->Pixels, early);
+        EXPECT_NE(player->texture()->Pixels(), early);
 
         // One whole pass later the same frame shows the same picture.
         player->setTime(player->length() * 0.999);
         StepSeconds(0.1f, 0.01f);
         player->setTime(frame / 30.0);
         EXPECT_EQ(player->frame(), frame);
-        EXPECT_EQ(player->texture()->Pixels, early);
+        EXPECT_EQ(player->texture()->Pixels(), early);
         scene.DestroyImmediate(player->gameObject());
     }
+}
+
+TEST_F(VideoPlayerTest, DrawnPicturesAreMadeOnceWhenReadAndShared) {
+    VideoPlayer* first = Drawn("hearts-loop", "First");
+    VideoPlayer* second = Drawn("hearts-loop", "Second");
+    first->Play();
+    second->Play();
+    StepSeconds(0.5f, 0.01f);
+    const TexturePtr shown = first->texture()->Picture;
+    EXPECT_FALSE(shown->isDrawn()) << "nothing read the picture, so nothing drew it";
+    EXPECT_EQ(second->texture()->Picture, shown) << "same animation, size and rate: the same pictures";
+    const Color32* pixels = first->texture()->Pixels().data();
+    EXPECT_TRUE(shown->isDrawn());
+    EXPECT_GT(OpaquePixels(*first->texture()), 20);
+    EXPECT_EQ(first->texture()->Pixels().data(), pixels) << "read again, not drawn again";
+    // A pass later the player comes back to the very same texture, not a new one.
+    const long frame = first->frame();
+    first->setTime(0);
+    first->setTime(frame / 30.0 + 0.001);
+    EXPECT_EQ(first->texture()->Picture, shown);
+
+    VideoPlayer* bigger = Drawn("hearts-loop", "Bigger");
+    bigger->Width = 32;
+    bigger->Play();
+    EXPECT_EQ(bigger->texture()->Width, 32);
+    EXPECT_NE(bigger->texture()->Picture, first->texture()->Picture);
 }
 
 TEST_F(VideoPlayerTest, HeartsAreDrawnWhereTheyBelong) {
     VideoPlayer* player = Drawn("hearts-loop");
     player->Play();
     const VideoImage& img = *player->texture();
-    auto at = [&](int x, int y) { return img.Pixels[static_cast<size_t>(y) * img.Width + x]; };
+    auto at = [&](int x, int y) { return img.Pixels()[static_cast<size_t>(y) * img.Width + x]; };
     Color32 centre = at(32, 30);
     EXPECT_EQ(centre.a, 255);
     EXPECT_GT(centre.r, 180);
@@ -183,17 +209,17 @@ TEST_F(VideoPlayerTest, PictureSequenceFromATemplatePlaysOnAwake) {
     EXPECT_EQ(img->Width, 4);
     EXPECT_EQ(img->Height, 2);
     // Row 0 is the bottom row: the file's top row (white) comes last.
-    EXPECT_EQ(img->Pixels[0], red);
-    EXPECT_EQ(img->Pixels[4], white);
+    EXPECT_EQ(img->Pixels()[0], red);
+    EXPECT_EQ(img->Pixels()[4], white);
 
     Step(15, 0.01f);
     EXPECT_EQ(player->frame(), 1);
-    EXPECT_EQ(player->texture()->Pixels[0], green);
+    EXPECT_EQ(player->texture()->Pixels()[0], green);
     Step(10, 0.01f);
-    EXPECT_EQ(player->texture()->Pixels[0], blue);
+    EXPECT_EQ(player->texture()->Pixels()[0], blue);
     Step(10, 0.01f);
     EXPECT_EQ(player->frame(), 0);
-    EXPECT_EQ(player->texture()->Pixels[0], red);
+    EXPECT_EQ(player->texture()->Pixels()[0], red);
 }
 
 TEST_F(VideoPlayerTest, BadSourcesAreRefusedByName) {

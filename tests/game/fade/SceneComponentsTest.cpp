@@ -124,7 +124,7 @@ TEST_F(SceneComponentsTest, ImagesShowTheVideoPictureOnlyWhileThereIsOne) {
     ASSERT_TRUE(own->sprite);
     EXPECT_EQ(own->sprite, other->sprite);
     EXPECT_EQ(own->sprite->width(), player->texture()->Width);
-    EXPECT_EQ(own->sprite->Pixels(), player->texture()->Pixels);
+    EXPECT_EQ(own->sprite, player->texture()->Picture) << "the player's own picture, not a copy";
     player->Stop();
     Step();
     EXPECT_FALSE(own->enabled());
