@@ -4,6 +4,8 @@
 // it), headless and drawn by the GL backend.
 #include <benchmark/benchmark.h>
 
+#include "bench/LevelViewerScene.h"
+
 #include <memory>
 #include <string>
 
@@ -128,23 +130,10 @@ void BM_CheckStoredRecord(benchmark::State& state) {
 BENCHMARK(BM_CheckStoredRecord)->Unit(benchmark::kMillisecond);
 
 // The viewer scene with level `level` launched and walked for two seconds first.
-bool LoadViewer(Scene& scene, int level) {
-    if (!LoadScene("scenes/levels.json", scene)) return false;
-    auto* viewer = scene.FindObjectOfType<LevelViewer>();
-    if (!viewer) return false;
-    viewer->LevelNumber = level;
-    return true;
-}
-
 void BM_LevelViewerFrameHeadless(benchmark::State& state) {
-    tipsy::test::UseGameContent();
     Scene scene;  // outlives the driver, which takes its hooks out of it
     HeadlessDriver driver;
-    Scene::SetActive(&scene);
-    if (!LoadViewer(scene, static_cast<int>(state.range(0)))) {
-        state.SkipWithError("scenes/levels.json does not load");
-        return;
-    }
+    if (!tipsy::bench::LoadLevelViewer(state, scene, static_cast<int>(state.range(0)))) return;
     driver.Attach(scene);
     for (int i = 0; i < 120; ++i) driver.Frame();
     for (auto _ : state) driver.Frame();
@@ -164,11 +153,7 @@ void BM_LevelViewerFrameSoftwareGl(benchmark::State& state) {
         state.SkipWithError("no GL 3.3 window under SDL's offscreen driver");
         return;
     }
-    Scene::SetActive(&scene);
-    if (!LoadViewer(scene, static_cast<int>(state.range(0)))) {
-        state.SkipWithError("scenes/levels.json does not load");
-        return;
-    }
+    if (!tipsy::bench::LoadLevelViewer(state, scene, static_cast<int>(state.range(0)))) return;
     driver->Attach(scene);
     for (int i = 0; i < 120; ++i) driver->Frame();
     driver->backend()->Finish();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/LevelViewerScene.h"
 #include "bench/SoftwareGl.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/assets/SceneLoader.h"
@@ -28,14 +29,6 @@ using Classes::Impl::Levels::LevelViewer;
 namespace {
 
 constexpr int TwelveChunkLevel = 7;  // levels/level-08.json
-
-// Loads the viewer on the twelve-chunk level; null when it does not load.
-LevelViewer* LoadLevel(Scene& scene) {
-    if (!LoadScene("scenes/levels.json", scene)) return nullptr;
-    auto* viewer = scene.FindObjectOfType<LevelViewer>();
-    if (viewer) viewer->LevelNumber = TwelveChunkLevel;
-    return viewer;
-}
 
 // The passers-by in play and in the level, and the level's chunks.
 void Count(benchmark::State& state, Scene& scene, const LevelViewer& viewer) {
@@ -70,15 +63,10 @@ bool AddTenPassersBy(Scene& scene) {
 }
 
 void BM_PlayerOnTwelveChunkLevelHeadless(benchmark::State& state) {
-    tipsy::test::UseGameContent();
     Scene scene;  // outlives the driver, which takes its hooks out of it
     HeadlessDriver driver;
-    Scene::SetActive(&scene);
-    LevelViewer* viewer = LoadLevel(scene);
-    if (!viewer) {
-        state.SkipWithError("scenes/levels.json does not load");
-        return;
-    }
+    LevelViewer* viewer = tipsy::bench::LoadLevelViewer(state, scene, TwelveChunkLevel);
+    if (!viewer) return;
     driver.Attach(scene);
     for (int i = 0; i < 300; ++i) driver.Frame();  // he is on his way
     if (!AddTenPassersBy(scene)) {
@@ -99,12 +87,8 @@ void BM_PlayerOnTwelveChunkLevelSoftwareGl(benchmark::State& state) {
         state.SkipWithError("no GL 3.3 window under SDL's offscreen driver");
         return;
     }
-    Scene::SetActive(&scene);
-    LevelViewer* viewer = LoadLevel(scene);
-    if (!viewer) {
-        state.SkipWithError("scenes/levels.json does not load");
-        return;
-    }
+    LevelViewer* viewer = tipsy::bench::LoadLevelViewer(state, scene, TwelveChunkLevel);
+    if (!viewer) return;
     driver->Attach(scene);
     for (int i = 0; i < 300; ++i) driver->Frame();
     if (!AddTenPassersBy(scene)) {
