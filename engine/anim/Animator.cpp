@@ -497,16 +497,25 @@ void Animator::DeliverRootMotion(Vector3 localMotion, Vector3 turnDegrees) {
     lastDeltaRotation =
         turnDegrees == Vector3::zero() ? Quaternion::identity() : Quaternion::Euler(turnDegrees);
     bool handled = false;
-    // By index: a receiver may add components.
-    const auto& components = gameObject()->Components();
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component* c = components[i].get();
-        auto* receiver = dynamic_cast<AnimatorMoveReceiver*>(c);
-        if (!receiver || !c->isActiveAndEnabled()) continue;
+    // By index: a receiver may add components, which are looked at again from the next update.
+    const GameObject* go = gameObject();
+    if (go->componentsVersion() != receiversVersion) FindReceivers();
+    for (size_t i = 0; i < moveReceivers.size(); ++i) {
+        auto [c, receiver] = moveReceivers[i];
+        if (!c->isActiveAndEnabled()) continue;
         handled = true;
         receiver->OnAnimatorMove(*this);
     }
     if (!handled && ApplyRootMotion) ApplyBuiltinRootMotion();
+}
+
+void Animator::FindReceivers() {
+    const GameObject* go = gameObject();
+    receiversVersion = go->componentsVersion();
+    moveReceivers.clear();
+    for (const auto& c : go->Components())
+        if (auto* receiver = dynamic_cast<AnimatorMoveReceiver*>(c.get()))
+            moveReceivers.emplace_back(c.get(), receiver);
 }
 
 void Animator::ApplyBuiltinRootMotion() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
@@ -16,6 +17,7 @@
 
 namespace engine {
 
+class AnimatorMoveReceiver;
 class AnimatorSystem;
 
 enum class AnimatorUpdateMode {
@@ -177,6 +179,7 @@ private:
     void EvaluatePose(const Playback& p, std::vector<BonePose>& pose) const;
     void WritePose();
     void DeliverRootMotion(Vector3 localMotion, Vector3 turnDegrees);
+    void FindReceivers();
 
     std::shared_ptr<AnimatorController> bound;
     std::vector<ParameterValue> parameters;
@@ -195,6 +198,9 @@ private:
     Vector3 lastDeltaPosition;
     Quaternion lastDeltaRotation;
     float lastDeltaTime = 0;
+    // The object's root-motion receivers, found again when its components change.
+    std::vector<std::pair<Component*, AnimatorMoveReceiver*>> moveReceivers;
+    unsigned long receiversVersion = ~0ul;
 
     bool updating = false;
     PlayRequest pendingPlay;

@@ -50,6 +50,7 @@ Component* GameObject::AddComponent(const ComponentType& type, std::unique_ptr<C
     c->owner = this;
     c->componentType = &type;
     components.push_back(std::move(component));
+    ++componentChanges;
     if (owningScene) owningScene->OnComponentAdded(c);
     return c;
 }

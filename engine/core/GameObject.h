@@ -60,6 +60,8 @@ public:
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // Goes up whenever a component is added to or removed from this object, for caches of its components.
+    unsigned long componentsVersion() const { return componentChanges; }
 
 private:
     friend class Scene;
@@ -78,6 +80,7 @@ private:
     Scene* owningScene = nullptr;
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
+    unsigned long componentChanges = 0;
 };
 
 }  // namespace engine

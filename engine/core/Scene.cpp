@@ -559,6 +559,7 @@ void Scene::DestroyComponentNow(Component* c) {
     c->ticking = false;
     CompactTickLists();
     std::erase_if(go->components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    ++go->componentChanges;
 }
 
 void Scene::Clear() {

@@ -233,6 +233,22 @@ TEST_F(AnimatorRootMotion, MoveReceiverTakesTheMotionInstead) {
     EXPECT_EQ(taker->Calls, 200);
 }
 
+TEST_F(AnimatorRootMotion, AReceiverAddedOrDestroyedWhileItWalksTakesOrHandsBackTheMotion) {
+    Animator* a = MakeCharacter("walker.controller.json");
+    a->ApplyRootMotion = true;
+    Run(0.5f);
+    EXPECT_NEAR(a->transform()->position().z, 0.6f, 1e-3f);
+
+    auto* taker = a->gameObject()->AddComponent<MotionTaker>();
+    Run(0.5f);
+    EXPECT_EQ(taker->Calls, 50);
+    EXPECT_NEAR(a->transform()->position().z, 0.6f, 1e-3f);
+
+    scene.Destroy(taker);
+    Run(0.5f);
+    EXPECT_NEAR(a->transform()->position().z, 1.2f, 0.02f);  // from the frame after the destruction
+}
+
 struct ModeCase {
     AnimatorUpdateMode Mode;
     float TimeScale;
