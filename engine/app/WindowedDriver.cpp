@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/debugui/DebugUi.h"
 #include "engine/input/Haptics.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DataDirectory.h"
@@ -27,6 +28,7 @@ WindowedDriver::WindowedDriver(WindowedOptions o) : options(std::move(o)) {
 
 WindowedDriver::~WindowedDriver() {
     sceneRenderer.reset();
+    if (glWindow) DebugUi::Detach();
     glBackend.reset();
     if (glWindow) SdlInput::Close();
     glWindow.reset();
@@ -42,6 +44,7 @@ bool WindowedDriver::Open() {
     glBackend = std::make_unique<GlBackend>();
     ChooseQuality();
     SdlInput::Open();
+    DebugUi::Attach(glWindow->handle());
     Time::Reset(options.VirtualClock);
     UpdateViewport();
     Log::Info("Window " + std::to_string(options.Window.Width) + "x" + std::to_string(options.Window.Height) +
@@ -104,6 +107,7 @@ std::string WindowedDriver::ScreenshotFileName() {
 void WindowedDriver::HandleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (DebugUi::HandleEvent(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 closed = true;
@@ -146,6 +150,7 @@ bool WindowedDriver::Frame(Screenshot* capture) {
     if (!glWindow || !scene) return false;
     Input::BeginFrame();
     HandleEvents();
+    DebugUi::UpdateToggle();
     Haptics::Update();
     if (closed || Application::isQuitting()) return false;
     if (paused) {
@@ -155,6 +160,7 @@ bool WindowedDriver::Frame(Screenshot* capture) {
         return true;
     }
     scene->Step(options.FrameTime);
+    DebugUi::Draw();
     if (capture) glBackend->ReadScreen(*capture);
     if (screenshotRequested) {
         screenshotRequested = false;

@@ -1,7 +1,8 @@
 // Runs a scene in a window: SDL2 with an OpenGL 3.3 core context, portrait 540 x 960 by default, resizable
 // with the picture letterboxed to the starting aspect, F11 for fullscreen, F12 for a screenshot in the data
 // directory, vsync. Focus loss or minimising pauses the game (components get OnApplicationPause) until the
-// window comes back. The clock is real, or virtual for reproducible pictures (--screenshot).
+// window comes back. The clock is real, or virtual for reproducible pictures (--screenshot). A testers'
+// debug panel handed to DebugUi is drawn over the picture and takes the events it uses.
 #pragma once
 
 #include <chrono>

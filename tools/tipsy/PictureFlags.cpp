@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/debugui/DebugUi.h"
 #include "engine/render/CircleWipeEffect.h"
 #include "framework/effects/ComfortSettings.h"
 #include "game/camera/CameraController.h"
@@ -28,6 +29,8 @@ void AddPictureFlags(CLI::App& app, PictureFlags& flags) {
                    "At this frame the player (when the scene has one) falls dead as a ragdoll and the camera "
                    "plays its death effect, ending in the grey picture")
         ->check(CLI::PositiveNumber);
+    app.add_flag("--debug-panel", flags.debugPanel,
+                 "Open the testers' debug options panel from the first frame (F1 or ` opens it by hand)");
 }
 
 namespace {
@@ -72,6 +75,13 @@ void ApplyPictureFlags(const PictureFlags& flags, engine::Scene& scene) {
         Classes::Core::Effects::ComfortSettings::SetDrunkStrength(flags.drunkStrength);
     if (flags.wipe >= 0) HoldWipe(flags.wipe, scene);
     if (flags.deathAt > 0) DieAt(flags.deathAt, scene);
+    if (flags.debugPanel) {
+        if (engine::DebugUi::HasPanel())
+            engine::DebugUi::SetOpen(true);
+        else
+            engine::Log::Warning(
+                "tipsy: --debug-panel: this build has no debug panel (TIPSY_DEBUG_PANEL=OFF)");
+    }
 }
 
 }  // namespace tipsy

@@ -1,5 +1,6 @@
 // Options of the game binary that set up a moment for a picture of the camera's effects: the comfort
-// strength of the drunk picture, the screen-transition wipe held at a cutoff, and a death at a given frame.
+// strength of the drunk picture, the screen-transition wipe held at a cutoff, a death at a given frame, and
+// the testers' debug panel opened.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@ struct PictureFlags {
     int drunkStrength = -1;  // percent, when given
     float wipe = -1;         // the wipe's cutoff, when given
     int deathAt = -1;        // frame of the death, when given
+    bool debugPanel = false;
 };
 
 void AddPictureFlags(CLI::App& app, PictureFlags& flags);
