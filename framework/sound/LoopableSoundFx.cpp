@@ -7,6 +7,7 @@ namespace Classes::Core::Sound {
 void LoopableSoundFx::Describe(engine::FieldTable<LoopableSoundFx>& t) {
     t.Field("AudioSource", &LoopableSoundFx::AudioSource);
     t.Field("StopWhenTimeScaleZero", &LoopableSoundFx::StopWhenTimeScaleZero);
+    t.Field("PlayOnStart", &LoopableSoundFx::PlayOnStart);
     t.Action("Play", &LoopableSoundFx::Play);
     t.Action("Stop", &LoopableSoundFx::Stop);
 }
@@ -36,6 +37,10 @@ void LoopableSoundFx::Stop() {
         if (source) source->Stop();
     });
     isActive = false;
+}
+
+void LoopableSoundFx::Start() {
+    if (PlayOnStart) Play();
 }
 
 void LoopableSoundFx::Update() {

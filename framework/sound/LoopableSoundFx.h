@@ -16,6 +16,7 @@ public:
 
     engine::Ref<engine::AudioSource> AudioSource;
     bool StopWhenTimeScaleZero = true;
+    bool PlayOnStart = false;  // our addition: a scene's music starts with it, no call bound
 
     static void Describe(engine::FieldTable<LoopableSoundFx>& t);
 
@@ -25,6 +26,7 @@ public:
 
     void Play();
     void Stop();
+    void Start() override;
     void Update() override;
 
 private:

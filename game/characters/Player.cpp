@@ -45,6 +45,8 @@ void Player::Describe(engine::FieldTable<Player>& t) {
     t.Field("CurrentHealth", &Player::CurrentHealth).Console();
     t.Field("WaterCheckYDistance", &Player::WaterCheckYDistance);
     t.Field("FallIntoWaterRagdollImpulse", &Player::FallIntoWaterRagdollImpulse);
+    t.Field("SplashSound", &Player::SplashSound);
+    t.Field("BumpSound", &Player::BumpSound);
     t.Field("IgnoreWater", &Player::IgnoreWater).Console();
     t.Field("RespawnOnFallIntoWaterDelay", &Player::RespawnOnFallIntoWaterDelay).Console();
     t.Field("ObstacleCollisionRagdollImpulse", &Player::ObstacleCollisionRagdollImpulse);

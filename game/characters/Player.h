@@ -15,6 +15,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "framework/flow/GameScheduler.h"
+#include "framework/sound/SoundData.h"
 #include "framework/utils/TweenData.h"
 #include "game/characters/Character.h"
 
@@ -47,6 +48,8 @@ public:
     // A foot with no floor under it is in the water when less than this above the water's height.
     float WaterCheckYDistance = 0.3f;
     engine::Vector2 FallIntoWaterRagdollImpulse{1.5f, 2};  // N·s: x along the body's facing, y upwards
+    Core::Sound::SoundData SplashSound;  // as he drops into the water
+    Core::Sound::SoundData BumpSound;    // as he walks into an obstacle or a passer-by
     bool IgnoreWater = false;
     float RespawnOnFallIntoWaterDelay = 1.0f;                // seconds from a fall to the respawn
     engine::Vector2 ObstacleCollisionRagdollImpulse{-3, 2};  // N·s: x along the body's facing, y upwards

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "framework/flow/GameScheduler.h"
+#include "framework/sound/SoundController.h"
 #include "game/characters/CharacterRagdoll.h"
 #include "game/characters/NPC.h"
 #include "game/characters/Player.h"
@@ -82,6 +83,7 @@ void Player::StartFallIntoWaterIfNeeded(Chunk* lc, Chunk* rc) {
     if (!IsFootAboveWater(lc, LeftFootCollider.get()) && !IsFootAboveWater(rc, RightFootCollider.get()))
         return;
 
+    if (SplashSound.Clip) Core::Sound::SoundController::Instance()->Play(SplashSound);
     if (!RespawnOnFallIntoWater()) {
         PlayerHost::CallOnPlayerFallIntoWater();
         StartDeath(DeathReason::FallIntoWater, FallIntoWaterRagdollImpulse,
@@ -168,6 +170,7 @@ void Player::OnCollisionWithObstacleTriggered(engine::Collider* otherCollider) {
     if (npc && npc->Ragdoll() && npc->Ragdoll()->IsEnabled()) return;  // it has already fallen
 
     PlayerHost::CallOnPlayerCollisionWithObstacle(otherCollider);
+    if (BumpSound.Clip) Core::Sound::SoundController::Instance()->Play(BumpSound);
     Chunk* chunk = otherCollider->GetComponentInParent<Chunk>();
     if (DecrementHealthAndStartDeathIfNeeded(DeathReason::CollisionWithObstacle,
                                              ObstacleCollisionRagdollImpulse, other)) {

@@ -3,6 +3,7 @@
 // are felt.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Haptics.h"
@@ -382,6 +383,39 @@ TEST_F(PlayerHarmTest, DeathByWaterWhileTheRagdollFallsIsNotReportedTwice) {
     Step(10);
     EXPECT_EQ(calls.Calls, (std::vector<std::string>{"fall", "death FallIntoWater Water"}));
     EXPECT_FALSE(player->IsMovingForward) << "a dead body does not walk on";
+}
+
+}  // namespace
+
+namespace {
+
+// The bump of a survived hit and the splash of a fall are heard once each, as one-shots of their clips.
+TEST_F(PlayerHarmTest, AHitIsHeardAsABumpAndAFallAsASplash) {
+    auto clip = [](const char* name) {
+        return AudioClip::FromSamples(name, std::vector<float>(200, 0.2f), 1, 1000);
+    };
+    player->BumpSound.Clip.Target = clip("bump");
+    player->SplashSound.Clip.Target = clip("splash");
+    auto heard = [this](const Classes::Core::Sound::SoundData& sound) {
+        int n = 0;
+        for (auto* s : scene.FindObjectsOfType<AudioSource>(true))
+            n += s->gameObject()->name() == "One Shot Audio" && s->Clip.get() == sound.Clip.get();
+        return n;
+    };
+    player->MaxHealth = 2;
+    player->ResetAndPositionateOn(level->PlayerSpawnAnchor.get());
+    Hit(AddObstacle(0, "Crate", 2, 2));
+    EXPECT_EQ(heard(player->BumpSound), 1);
+    EXPECT_EQ(heard(player->SplashSound), 0);
+
+    SetHeading(0);
+    water->transform()->setPosition({0, WaterY, 0});
+    StandAt(12, 0);
+    Step();
+    ASSERT_TRUE(player->IsDead());
+    EXPECT_EQ(heard(player->SplashSound), 1);
+    Step(5);
+    EXPECT_EQ(heard(player->SplashSound), 1) << "a body already in the water splashes once";
 }
 
 }  // namespace
