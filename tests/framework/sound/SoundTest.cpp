@@ -49,6 +49,15 @@ protected:
             if (s->gameObject()->name() == SoundController::OneShotName) found.push_back(s->gameObject());
         return found;
     }
+    // A loop over a source of a 2 s clip that does not start by itself.
+    LoopableSoundFx* MakeLoop() {
+        auto* source = scene.CreateGameObject("Music")->AddComponent<AudioSource>();
+        source->PlayOnAwake = false;
+        source->Clip.Target = Tone(2);
+        auto* loop = source->gameObject()->AddComponent<LoopableSoundFx>();
+        loop->AudioSource = source;
+        return loop;
+    }
     SoundData Sound(float seconds, float delay = 0) {
         SoundData d;
         d.Clip.Target = Tone(seconds);
@@ -129,11 +138,8 @@ TEST_F(SoundTest, ASoundOnItsOwnSourceTakesClipPitchAndVolumeAndAMissingClipIsRe
 }
 
 TEST_F(SoundTest, AStoppedLoopFinishesItsPassAndPlayingAgainCarriesOnWithoutARestart) {
-    auto* source = scene.CreateGameObject("Music")->AddComponent<AudioSource>();
-    source->PlayOnAwake = false;
-    source->Clip.Target = Tone(2);
-    auto* loop = source->gameObject()->AddComponent<LoopableSoundFx>();
-    loop->AudioSource = source;
+    LoopableSoundFx* loop = MakeLoop();
+    AudioSource* source = loop->AudioSource.get();
     loop->Play();
     EXPECT_TRUE(loop->IsActive());
     EXPECT_TRUE(source->isPlaying() && source->Loop);
@@ -161,11 +167,8 @@ TEST_F(SoundTest, AStoppedLoopFinishesItsPassAndPlayingAgainCarriesOnWithoutARes
 }
 
 TEST_F(SoundTest, ALoopFallsSilentWhileTimeStandsStillAndStartsAgainFromTheTop) {
-    auto* source = scene.CreateGameObject("Music")->AddComponent<AudioSource>();
-    source->PlayOnAwake = false;
-    source->Clip.Target = Tone(2);
-    auto* loop = source->gameObject()->AddComponent<LoopableSoundFx>();
-    loop->AudioSource = source;
+    LoopableSoundFx* loop = MakeLoop();
+    AudioSource* source = loop->AudioSource.get();
     loop->Play();
     StepSeconds(0.5f);
     Time::setTimeScale(0);
