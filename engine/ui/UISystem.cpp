@@ -12,12 +12,47 @@ namespace {
 
 void CollectTree(GameObject* go, std::vector<Graphic*>& out) {
     if (!go->activeInHierarchy()) return;
-    for (auto* g : go->GetComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
+    for (auto& c : go->Components())
+        if (auto* g = detail::CastComponent<Graphic>(c.get()); g && g->enabled()) out.push_back(g);
     for (Transform* c : go->transform()->Children()) {
         if (c->gameObject()->GetComponent<Canvas>()) continue;  // nested canvases draw on their own
         CollectTree(c->gameObject(), out);
     }
+}
+
+// Below this a group's opacity leaves no trace in 8-bit colour: what it fades is not drawn at all.
+constexpr float kInvisibleAlpha = 0.5f / 255.0f;
+
+struct Shown {
+    Graphic* graphic;
+    float alpha;  // of the canvas groups above it
+};
+
+// The alpha below `go` given the one above it, as CanvasGroup::For works it out from the bottom up.
+float GroupAlpha(const GameObject* go, float above) {
+    auto* g = go->GetComponent<CanvasGroup>();
+    if (!g || !g->enabled()) return above;
+    const float own = std::clamp(g->alpha, 0.0f, 1.0f);
+    return g->ignoreParentGroups ? own : above * own;
+}
+
+// CollectTree for drawing: each graphic with its group alpha, found on the way down instead of walking up
+// from every graphic, and none that a group makes invisible (a group below that ignores its parents may
+// still show, so the walk goes on).
+void CollectShown(GameObject* go, float alpha, std::vector<Shown>& out) {
+    if (!go->activeInHierarchy()) return;
+    if (alpha >= kInvisibleAlpha)
+        for (auto& c : go->Components())
+            if (auto* g = detail::CastComponent<Graphic>(c.get()); g && g->enabled()) out.push_back({g, alpha});
+    for (Transform* c : go->transform()->Children()) {
+        GameObject* child = c->gameObject();
+        if (child->GetComponent<Canvas>()) continue;  // nested canvases draw on their own
+        CollectShown(child, GroupAlpha(child, alpha), out);
+    }
+}
+
+void CollectShown(const Canvas& canvas, std::vector<Shown>& out) {
+    CollectShown(canvas.gameObject(), CanvasGroup::For(canvas.gameObject()).Alpha, out);
 }
 
 template <class Handler>
@@ -58,9 +93,13 @@ std::vector<Canvas*> LaidOutCanvases(const Scene& scene) {
     return canvases;
 }
 
-std::vector<Graphic*> GraphicsOf(std::vector<Canvas*> canvases) {
+void SortForDrawing(std::vector<Canvas*>& canvases) {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+std::vector<Graphic*> GraphicsOf(std::vector<Canvas*> canvases) {
+    SortForDrawing(canvases);
     std::vector<Graphic*> out;
     for (Canvas* c : canvases) CollectTree(c->gameObject(), out);
     return out;
@@ -72,28 +111,26 @@ std::vector<Graphic*> UISystem::GraphicsInDrawOrder(const Scene& scene) {
 }
 
 namespace {
-void EmitAll(const std::vector<Graphic*>& graphics, UIDrawList& out) {
-    for (Graphic* g : graphics) {
-        float alpha = CanvasGroup::For(g->gameObject()).Alpha;
-        if (alpha > 0) g->Emit(out, alpha);
-    }
+void EmitAll(const std::vector<Shown>& shown, UIDrawList& out) {
+    RectTransform::LayoutPass pass;
+    out.Clear();
+    for (const Shown& s : shown) s.graphic->Emit(out, s.alpha);
 }
 }  // namespace
 
 void UISystem::BuildDrawList(const Scene& scene, UIDrawList& out) {
-    std::vector<Graphic*> graphics = GraphicsInDrawOrder(scene);
-    RectTransform::LayoutPass pass;
-    out.Clear();
-    EmitAll(graphics, out);
+    std::vector<Canvas*> canvases = LaidOutCanvases(scene);
+    SortForDrawing(canvases);
+    std::vector<Shown> shown;
+    for (Canvas* c : canvases) CollectShown(*c, shown);
+    EmitAll(shown, out);
 }
 
 void UISystem::BuildDrawList(const Canvas& canvas, UIDrawList& out) {
     UILayout::Update(canvas);
-    RectTransform::LayoutPass pass;
-    out.Clear();
-    std::vector<Graphic*> graphics;
-    CollectTree(canvas.gameObject(), graphics);
-    EmitAll(graphics, out);
+    std::vector<Shown> shown;
+    CollectShown(canvas, shown);
+    EmitAll(shown, out);
 }
 
 Graphic* UISystem::Raycast(const Scene& scene, Vector2 p) {

@@ -173,3 +173,42 @@ TEST_F(UITest, TextWrapsToItsWidthAndAligns) {
     }
     EXPECT_NEAR((minX + maxX) / 2, 200, 8);
 }
+
+TEST_F(UITest, CanvasGroupsFadeWhatIsBelowThemAndAnInvisibleGroupDrawsNothing) {
+    GameObject* canvas = MakeCanvas();
+    Image* panel = MakeImage(canvas, "Panel", {100, 100, 300, 300});
+    Image* inner = MakeImage(panel->gameObject(), "Inner", {0, 0, 50, 50});
+    struct Case {
+        float canvasAlpha, panelAlpha;
+        bool innerIgnoresParents;
+        float innerAlpha;
+        std::vector<float> tints;  // of the commands in draw order: the panel's, then the inner image's
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, false, 1.0f, {1.0f, 1.0f}},
+        {0.5f, 0.5f, false, 0.5f, {0.25f, 0.125f}},
+        {0.5f, 0.0f, true, 0.8f, {0.8f}},      // an inner group that ignores its parents still shows
+        {1.0f, 0.001f, false, 1.0f, {}},        // too faint to leave a trace: neither is drawn
+        {0.001f, 1.0f, true, 1.0f, {1.0f}},
+    };
+    auto* canvasGroup = canvas->AddComponent<CanvasGroup>();
+    auto* panelGroup = panel->gameObject()->AddComponent<CanvasGroup>();
+    auto* innerGroup = inner->gameObject()->AddComponent<CanvasGroup>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.canvasAlpha << " " << c.panelAlpha << " " << c.innerAlpha);
+        canvasGroup->alpha = c.canvasAlpha;
+        panelGroup->alpha = c.panelAlpha;
+        innerGroup->alpha = c.innerAlpha;
+        innerGroup->ignoreParentGroups = c.innerIgnoresParents;
+        UIDrawList list;
+        UISystem::BuildDrawList(scene, list);
+        std::vector<float> tints;
+        for (const UIDrawCommand& cmd : list.Commands) tints.push_back(cmd.Tint.a);
+        ASSERT_EQ(tints.size(), c.tints.size());
+        for (size_t i = 0; i < tints.size(); ++i) EXPECT_NEAR(tints[i], c.tints[i], 1e-5f);
+        // The draw list agrees with what each graphic's groups work out from the bottom up.
+        for (const UIDrawCommand& cmd : list.Commands)
+            EXPECT_TRUE(std::abs(cmd.Tint.a - CanvasGroup::For(panel->gameObject()).Alpha) < 1e-5f ||
+                        std::abs(cmd.Tint.a - CanvasGroup::For(inner->gameObject()).Alpha) < 1e-5f);
+    }
+}
