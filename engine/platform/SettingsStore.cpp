@@ -262,6 +262,7 @@ SettingsStore::~SettingsStore() = default;
 
 void SettingsStore::Open(std::filesystem::path newFile) {
     std::lock_guard lock(mutex);
+    ++revision;
     connection.reset();  // close before the file may be moved aside
     file = std::move(newFile);
 
@@ -329,6 +330,7 @@ void SettingsStore::Write(std::string_view key, int type, BindValue bindValue) {
     BindText(s, 1, key);
     sqlite3_bind_int(s, 2, type);
     bindValue(s);
+    ++revision;
     RunWrite(connection->Db, s, file, "writing", key);
 }
 
@@ -420,6 +422,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* s = connection->DeleteKey.get();
     StatementUse use(s);
     BindText(s, 1, key);
+    ++revision;
     RunWrite(connection->Db, s, file, "deleting", key);
 }
 
@@ -428,6 +431,7 @@ void SettingsStore::DeleteAll() {
     if (!connection) return;
     sqlite3_stmt* s = connection->DeleteAll.get();
     StatementUse use(s);
+    ++revision;
     RunWrite(connection->Db, s, file, "deleting all keys");
 }
 

@@ -3,6 +3,7 @@
 // told was written. A store that cannot be opened or is corrupt is moved aside and replaced by a fresh one.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,6 +58,10 @@ public:
     // False when the values live in memory only: asked for, or the file could not be used.
     bool IsPersistent() const;
 
+    // A count of the changes made to any store of the process (writes, deletions, reopening): while it
+    // stays the same no stored value has changed, so a reader may keep what it read before.
+    static std::uint64_t Revision() { return revision.load(std::memory_order_relaxed); }
+
 private:
     void Open(std::filesystem::path newFile);
     template <class BindValue>
@@ -69,6 +74,7 @@ private:
     // All access is expected on the main thread; the lock only keeps SetDefaultPath from pulling the
     // connection out from under a stray caller on another thread.
     mutable std::mutex mutex;
+    static inline std::atomic<std::uint64_t> revision{1};
 };
 
 }  // namespace engine

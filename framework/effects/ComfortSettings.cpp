@@ -23,20 +23,38 @@ std::string Problem(Storage::IGameDatabase& db, const char* key) {
     return {};
 }
 
+// The stored percent, checked; a missing or bad value is replaced by the default.
+std::int32_t ReadDrunkStrength(Storage::IGameDatabase& db) {
+    using S = ComfortSettings;
+    if (!db.ContainsKey(S::DrunkStrengthKey)) {
+        db.SetInt(S::DrunkStrengthKey, S::DefaultDrunkStrength);
+        return S::DefaultDrunkStrength;
+    }
+    std::string problem = Problem(db, S::DrunkStrengthKey);
+    if (problem.empty()) return db.GetInt(S::DrunkStrengthKey);
+    engine::Log::Error(std::string("settings: ") + S::DrunkStrengthKey + ": expected a whole percent from " +
+                       std::to_string(S::MinDrunkStrength) + " to " + std::to_string(S::MaxDrunkStrength) +
+                       ", got " + problem + "; using " + std::to_string(S::DefaultDrunkStrength));
+    db.SetInt(S::DrunkStrengthKey, S::DefaultDrunkStrength);
+    return S::DefaultDrunkStrength;
+}
+
+// The percent last read, the store it came from and the store's revision after the read (which may have
+// written the default).
+struct Kept {
+    const Storage::IGameDatabase* Db = nullptr;
+    std::uint64_t Revision = 0;
+    std::int32_t Percent = ComfortSettings::DefaultDrunkStrength;
+};
+
 }  // namespace
 
 std::int32_t ComfortSettings::DrunkStrength(Storage::IGameDatabase& db) {
-    if (!db.ContainsKey(DrunkStrengthKey)) {
-        db.SetInt(DrunkStrengthKey, DefaultDrunkStrength);
-        return DefaultDrunkStrength;
-    }
-    std::string problem = Problem(db, DrunkStrengthKey);
-    if (problem.empty()) return db.GetInt(DrunkStrengthKey);
-    engine::Log::Error(std::string("settings: ") + DrunkStrengthKey + ": expected a whole percent from " +
-                       std::to_string(MinDrunkStrength) + " to " + std::to_string(MaxDrunkStrength) +
-                       ", got " + problem + "; using " + std::to_string(DefaultDrunkStrength));
-    db.SetInt(DrunkStrengthKey, DefaultDrunkStrength);
-    return DefaultDrunkStrength;
+    static Kept kept;
+    if (kept.Db == &db && kept.Revision == db.Revision()) return kept.Percent;
+    const std::int32_t percent = ReadDrunkStrength(db);
+    kept = {&db, db.Revision(), percent};
+    return percent;
 }
 
 void ComfortSettings::SetDrunkStrength(std::int32_t percent, Storage::IGameDatabase& db) {

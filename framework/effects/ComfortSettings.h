@@ -18,7 +18,9 @@ public:
     static constexpr std::int32_t MaxDrunkStrength = 100;
 
     // The stored percent. A missing key is written with the default; a stored value that is not a whole
-    // number from 0 to 100 is replaced by the default with an error line naming what was there.
+    // number from 0 to 100 is replaced by the default with an error line naming what was there. The drunk
+    // picture and the camera ask every frame, so the value is kept and read again only once the store
+    // has changed.
     static std::int32_t DrunkStrength(
         Storage::IGameDatabase& db = Storage::GameDatabaseController::Database());
     // Stores the percent, clamped to 0..100.

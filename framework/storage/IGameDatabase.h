@@ -23,6 +23,9 @@ public:
     virtual std::int32_t GetInt(std::string_view key) = 0;
     virtual bool ContainsKey(std::string_view key) = 0;
     virtual void RemoveKey(std::string_view key) = 0;
+    // Changes whenever a stored value may have changed; while it stays the same, values read before still
+    // stand. Different stores never share a number.
+    virtual std::uint64_t Revision() = 0;
 };
 
 }  // namespace Classes::Core::Storage

@@ -52,4 +52,8 @@ void SettingsStoreGameDatabase::RemoveKey(std::string_view key) {
     Store().DeleteKey(key);
 }
 
+std::uint64_t SettingsStoreGameDatabase::Revision() {
+    return engine::SettingsStore::Revision();
+}
+
 }  // namespace Classes::Core::Storage

@@ -19,6 +19,7 @@ public:
     std::int32_t GetInt(std::string_view key) override;
     bool ContainsKey(std::string_view key) override;
     void RemoveKey(std::string_view key) override;
+    std::uint64_t Revision() override;
 };
 
 }  // namespace Classes::Core::Storage

@@ -1,7 +1,8 @@
 // The persisted device settings of the effects: the haptic switch under "IsTapticEnabled" (true and written
 // on a fresh install, switched and kept), feedback through the effects list as a rumble pattern or the plain
 // vibration fallback (nothing, said once, without a pad that can rumble), and the comfort strength under
-// "DrunkStrength" with its clamp and the bad stored values it replaces with an error line.
+// "DrunkStrength" with its clamp and the bad stored values it replaces with an error line; the strength is
+// read from the store again only once the store changed.
 #include <gtest/gtest.h>
 
 #include "engine/input/Haptics.h"
@@ -10,6 +11,7 @@
 #include "framework/effects/ComfortSettings.h"
 #include "framework/effects/GameEffectsBase.h"
 #include "framework/effects/TapticEffect.h"
+#include "framework/storage/SettingsStoreGameDatabase.h"
 #include "tests/support/SceneFixture.h"
 #include "tests/support/TempDirectory.h"
 
@@ -140,6 +142,43 @@ TEST_F(StoredSettingsTest, ABadStoredComfortStrengthGivesAnErrorLineAndTheDefaul
         EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1)
             << c.Name << ": the default now stands in the store";
     }
+}
+
+// The game's database over the settings store, counting the reads that reach the store.
+struct CountedReads : Storage::SettingsStoreGameDatabase {
+    int Reads = 0;
+    float GetFloat(std::string_view key) override { return ++Reads, SettingsStoreGameDatabase::GetFloat(key); }
+    std::string GetString(std::string_view key) override {
+        return ++Reads, SettingsStoreGameDatabase::GetString(key);
+    }
+    std::int32_t GetInt(std::string_view key) override { return ++Reads, SettingsStoreGameDatabase::GetInt(key); }
+    bool ContainsKey(std::string_view key) override {
+        return ++Reads, SettingsStoreGameDatabase::ContainsKey(key);
+    }
+};
+
+// The drunk picture and the camera ask for the strength every frame: the store is not read again until
+// something is written to it, by the settings or by anyone else.
+TEST_F(StoredSettingsTest, TheComfortStrengthIsReadAgainOnlyOnceTheStoreChanged) {
+    CountedReads db;
+    store().SetInt("DrunkStrength", 40);
+    EXPECT_EQ(ComfortSettings::DrunkStrength(db), 40);
+    const int reads = db.Reads;
+    EXPECT_GT(reads, 0);
+    EXPECT_FLOAT_EQ(ComfortSettings::Scale(db), 0.4f);
+    EXPECT_EQ(ComfortSettings::DrunkStrength(db), 40);
+    EXPECT_EQ(db.Reads, reads) << "kept";
+    store().SetInt("DrunkStrength", 70);
+    EXPECT_EQ(ComfortSettings::DrunkStrength(db), 70) << "a write by someone else";
+    ComfortSettings::SetDrunkStrength(10, db);
+    EXPECT_EQ(ComfortSettings::DrunkStrength(db), 10);
+    store().DeleteKey("DrunkStrength");
+    EXPECT_EQ(ComfortSettings::DrunkStrength(db), 100) << "the default, written again";
+    EXPECT_EQ(store().GetInt("DrunkStrength", -1), 100);
+    store().SetString("DrunkStrength", "half");
+    EXPECT_EQ(ComfortSettings::DrunkStrength(db), 100);
+    EXPECT_EQ(ComfortSettings::DrunkStrength(db), 100);
+    EXPECT_EQ(log.CountLevel(engine::LogLevel::Error), 1) << "one error line for one bad value";
 }
 
 }  // namespace

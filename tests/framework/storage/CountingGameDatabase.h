@@ -18,6 +18,8 @@ public:
     int Writes = 0;   // Set* and RemoveKey calls
     int Lookups = 0;  // ContainsKey calls
 
+    CountingGameDatabase() { ++changes; }
+
     int Calls() const { return Reads + Writes + Lookups; }
 
     void SetFloat(std::string_view key, float value) override { Put(key, value); }
@@ -32,8 +34,10 @@ public:
         ++Lookups;
         return Values.find(key) != Values.end();
     }
+    std::uint64_t Revision() override { return changes; }
     void RemoveKey(std::string_view key) override {
         ++Writes;
+        ++changes;
         if (auto it = Values.find(key); it != Values.end()) Values.erase(it);
     }
 
@@ -46,8 +50,12 @@ public:
     }
 
 private:
+    // Shared by every instance, so a new one never repeats a number an earlier one at its address gave.
+    static inline std::uint64_t changes = 0;
+
     void Put(std::string_view key, Value value) {
         ++Writes;
+        ++changes;
         Values.insert_or_assign(std::string(key), std::move(value));
     }
     template <typename T>
