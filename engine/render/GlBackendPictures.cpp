@@ -47,6 +47,7 @@ void GlBackend::Blit(const RenderTexture& source, RenderTexture& destination, co
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     ++stat.DrawCalls;
+    ++stat.FullScreenPasses;
 }
 
 void GlBackend::DrawOverlay(const OverlayBatch& batch, RenderTexture& target) {

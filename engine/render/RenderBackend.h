@@ -65,6 +65,7 @@ struct FrameStats {
     int Objects = 0;    // draw requests of the scene pass
     int Triangles = 0;
     int ShadowCasters = 0;
+    int FullScreenPasses = 0;  // image-effect blits: each reads and writes every pixel of the picture
 };
 
 class RenderBackend {

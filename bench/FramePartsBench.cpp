@@ -1,0 +1,88 @@
+// Where a drawn level-viewer frame goes: the first hand-made level with the player walking it, at 540x960
+// on Mesa's software renderer at Medium quality, whole, without the camera's image effects, without
+// shadows, and without either. The differences between the variants are the parts' costs; processor time
+// of the whole process (the renderer's drawing threads included) is given beside the wall time, as it
+// grows far less with the machine's load.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/SoftwareGl.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/QualitySettings.h"
+#include "game/levels/viewer/LevelViewer.h"
+#include "tests/support/GameContent.h"
+
+using namespace engine;
+
+namespace {
+
+struct FrameVariant {
+    const char* Name;
+    bool Effects;
+    bool Shadows;
+};
+
+const FrameVariant kVariants[] = {
+    {"whole frame", true, true},
+    {"no image effects", false, true},
+    {"no shadows", true, false},
+    {"scene without shadows or effects", false, false},
+};
+
+void BM_LevelViewerFramePartsSoftwareGl(benchmark::State& state) {
+    const FrameVariant& variant = kVariants[state.range(0)];
+    tipsy::test::UseGameContent();
+    Scene scene;
+    auto driver = std::make_unique<WindowedDriver>(tipsy::bench::SoftwareWindow(1));
+    if (!driver->Open()) {
+        state.SkipWithError("no GL 3.3 window under SDL's offscreen driver");
+        return;
+    }
+    Scene::SetActive(&scene);
+    if (!LoadScene("scenes/levels.json", scene) ||
+        !scene.FindObjectOfType<Classes::Impl::Levels::LevelViewer>()) {
+        state.SkipWithError("scenes/levels.json does not load");
+        return;
+    }
+    driver->Attach(scene);
+    for (int i = 0; i < 120; ++i) driver->Frame();  // the player is on his way
+    const ShadowQuality shadows = QualitySettings::shadows();
+    if (!variant.Shadows) QualitySettings::setShadows(ShadowQuality::Disable);
+    if (!variant.Effects) {
+        for (Camera* camera : Camera::EnabledIn(&scene))
+            for (ImageEffect* e : camera->gameObject()->GetComponents<ImageEffect>()) e->setEnabled(false);
+    }
+    for (int i = 0; i < 5; ++i) driver->Frame();
+    driver->backend()->Finish();
+    std::vector<double> frames, cpu;
+    for (auto _ : state) {
+        const double start = tipsy::bench::ProcessCpuMs();
+        frames.push_back(tipsy::bench::TimedFrame(*driver));
+        cpu.push_back(tipsy::bench::ProcessCpuMs() - start);
+    }
+    state.counters["p50_ms"] = tipsy::bench::Percentile(frames, 0.5);
+    state.counters["cpu_ms_p50"] = tipsy::bench::Percentile(cpu, 0.5);
+    const FrameStats& s = driver->backend()->stats();
+    state.counters["draw_calls"] = s.DrawCalls;
+    state.counters["full_screen_passes"] = s.FullScreenPasses;
+    state.counters["triangles"] = s.Triangles;
+    state.counters["shadow_casters"] = s.ShadowCasters;
+    state.SetLabel(variant.Name);
+    QualitySettings::setShadows(shadows);
+    driver.reset();  // the renderer leaves before the scene it draws
+    scene.Clear();
+    Scene::SetActive(nullptr);
+}
+BENCHMARK(BM_LevelViewerFramePartsSoftwareGl)
+    ->ArgName("variant")
+    ->DenseRange(0, static_cast<int>(std::size(kVariants)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
+
+}  // namespace
