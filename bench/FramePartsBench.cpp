@@ -1,10 +1,11 @@
 // Where a drawn level-viewer frame goes: the first hand-made level with the player walking it, at 540x960
-// on Mesa's software renderer at Medium quality, whole, without the camera's image effects, without
-// shadows, and without either. The differences between the variants are the parts' costs; processor time
+// on Mesa's software renderer at Medium quality, whole, without the camera's image effects (with soft or
+// hard shadows), without shadows, and without either. The differences between the variants are the parts' costs; processor time
 // of the whole process (the renderer's drawing threads included) is given beside the wall time, as it
 // grows far less with the machine's load.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,14 +26,15 @@ namespace {
 struct FrameVariant {
     const char* Name;
     bool Effects;
-    bool Shadows;
+    ShadowQuality Shadows;
 };
 
 const FrameVariant kVariants[] = {
-    {"whole frame", true, true},
-    {"no image effects", false, true},
-    {"no shadows", true, false},
-    {"scene without shadows or effects", false, false},
+    {"whole frame", true, ShadowQuality::All},
+    {"no image effects", false, ShadowQuality::All},
+    {"no image effects, hard shadows", false, ShadowQuality::HardOnly},
+    {"no shadows", true, ShadowQuality::Disable},
+    {"scene without shadows or effects", false, ShadowQuality::Disable},
 };
 
 void BM_LevelViewerFramePartsSoftwareGl(benchmark::State& state) {
@@ -53,7 +55,7 @@ void BM_LevelViewerFramePartsSoftwareGl(benchmark::State& state) {
     driver->Attach(scene);
     for (int i = 0; i < 120; ++i) driver->Frame();  // the player is on his way
     const ShadowQuality shadows = QualitySettings::shadows();
-    if (!variant.Shadows) QualitySettings::setShadows(ShadowQuality::Disable);
+    QualitySettings::setShadows(std::min(shadows, variant.Shadows));
     if (!variant.Effects) {
         for (Camera* camera : Camera::EnabledIn(&scene))
             for (ImageEffect* e : camera->gameObject()->GetComponents<ImageEffect>()) e->setEnabled(false);

@@ -24,6 +24,12 @@ public:
     // Adds this frame's change to a colour grade drawn in one pass with its neighbours, when the effect only
     // maps each pixel's colour and fits after what the grade holds; false leaves it a pass of its own.
     virtual bool JoinColorGrade(ColorGrade& /*grade*/) const { return false; }
+    // Draws like OnRenderImage with the colour grade of the effects after it mapping its result, in the
+    // same pass, when the effect can; false, having drawn nothing, leaves the grade a pass of its own.
+    virtual bool OnRenderImageThenGrade(RenderTexture& /*source*/, RenderTexture& /*destination*/,
+                                        const ColorGrade& /*grade*/) {
+        return false;
+    }
 
     // The enabled effects on an object, in component order.
     static std::vector<ImageEffect*> EnabledOn(const GameObject* object);

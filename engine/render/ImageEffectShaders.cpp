@@ -1,5 +1,6 @@
 #include "engine/render/ImageEffectShaders.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -148,7 +149,8 @@ void main() {
 )";
 
 // Invert, grayscale and colour enhancement in one pass, in that order.
-const char* const kColorGradeFragment = R"(
+// The colour negative, the grey tint and the colour enhancement, in that order, as one map.
+const char* const kColorGradeMap = R"(
 uniform float _Invert;
 uniform float _Gray;
 uniform float _Brightness;
@@ -156,10 +158,16 @@ uniform float _Contrast;
 uniform float _Saturation;
 uniform float _Vibrance;
 uniform float _Intensity;
+vec3 GradeMap(vec3 c) {
+    vec3 g = GrayMap(InvertMap(c, _Invert), _Gray);
+    return EnhanceMap(g, _Brightness, _Contrast, _Saturation, _Vibrance, _Intensity);
+}
+)";
+
+const char* const kColorGradeFragment = R"(
 void main() {
     vec4 c = texture(_MainTex, v_Uv);
-    vec3 g = GrayMap(InvertMap(c.rgb, _Invert), _Gray);
-    fragColor = vec4(EnhanceMap(g, _Brightness, _Contrast, _Saturation, _Vibrance, _Intensity), c.a);
+    fragColor = vec4(GradeMap(c.rgb), c.a);
 }
 )";
 
@@ -170,13 +178,17 @@ uniform float _SpanMax;
 uniform float _ReduceMul;
 uniform float _ReduceMin;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// The centre and the four corner pixels lie on whole texels, so they are fetched without filtering.
+vec3 Texel(ivec2 at, ivec2 last) { return texelFetch(_MainTex, clamp(at, ivec2(0), last), 0).rgb; }
 void main() {
     vec2 px = _MainTex_TexelSize.xy;
-    vec4 m = texture(_MainTex, v_Uv);
-    float nw = Luma(texture(_MainTex, v_Uv + vec2(-1.0, -1.0) * px).rgb);
-    float ne = Luma(texture(_MainTex, v_Uv + vec2(1.0, -1.0) * px).rgb);
-    float sw = Luma(texture(_MainTex, v_Uv + vec2(-1.0, 1.0) * px).rgb);
-    float se = Luma(texture(_MainTex, v_Uv + vec2(1.0, 1.0) * px).rgb);
+    ivec2 last = ivec2(_MainTex_TexelSize.zw) - 1;
+    ivec2 at = clamp(ivec2(v_Uv * _MainTex_TexelSize.zw), ivec2(0), last);
+    vec4 m = texelFetch(_MainTex, at, 0);
+    float nw = Luma(Texel(at + ivec2(-1, -1), last));
+    float ne = Luma(Texel(at + ivec2(1, -1), last));
+    float sw = Luma(Texel(at + ivec2(-1, 1), last));
+    float se = Luma(Texel(at + ivec2(1, 1), last));
     float lm = Luma(m.rgb);
     float lowest = min(lm, min(min(nw, ne), min(sw, se)));
     float highest = max(lm, max(max(nw, ne), max(sw, se)));
@@ -193,8 +205,8 @@ void main() {
 }
 )";
 
-std::string WithColorMaps(const char* fragment) {
-    return std::string(kColorMaps) + fragment;
+std::string WithColorMaps(const std::string& fragment) {
+    return kColorMaps + fragment;
 }
 
 ShaderDefinition Effect(const char* name, std::string fragment, std::vector<ShaderPropertyDefault> defaults) {
@@ -208,10 +220,30 @@ ShaderDefinition Effect(const char* name, std::string fragment, std::vector<Shad
     return d;
 }
 
+std::vector<ShaderPropertyDefault> GradeDefaults() {
+    return {FloatDefault("_Invert", 0),   FloatDefault("_Gray", 0),       FloatDefault("_Brightness", 1),
+            FloatDefault("_Contrast", 1), FloatDefault("_Saturation", 1), FloatDefault("_Vibrance", 0),
+            FloatDefault("_Intensity", 0)};
+}
+
+// The effect followed by the colour grade in the same pass: its main becomes a function whose colour the
+// grade maps.
+ShaderDefinition ThenGraded(const ShaderDefinition& effect) {
+    ShaderDefinition d = effect;
+    d.Name = effect.Name + ImageEffectShaders::GradedSuffix;
+    std::string fragment = effect.Fragment;
+    const std::string entry = "void main()";
+    fragment.replace(fragment.find(entry), entry.size(), "void EffectMain()");
+    d.Fragment = WithColorMaps(kColorGradeMap) + fragment +
+                 "void main() {\n    EffectMain();\n    fragColor = vec4(GradeMap(fragColor.rgb), fragColor.a);\n}\n";
+    for (ShaderPropertyDefault& p : GradeDefaults()) d.Defaults.push_back(std::move(p));
+    return d;
+}
+
 }  // namespace
 
 std::vector<ShaderDefinition> ImageEffectShaders::Definitions() {
-    return {
+    std::vector<ShaderDefinition> out = {
         Effect("Hidden/DoubleVision", kDoubleVisionFragment,
                {FloatDefault("_Value", 6), FloatDefault("_Speed", 1), FloatDefault("_Distortion", 0),
                 FloatDefault("_DistortionWave", 0), FloatDefault("_Wavy", 1), FloatDefault("_Fade", 1),
@@ -228,14 +260,18 @@ std::vector<ShaderDefinition> ImageEffectShaders::Definitions() {
                {FloatDefault("_Brightness", 1.03f), FloatDefault("_Contrast", 1.08f),
                 FloatDefault("_Saturation", 1.12f), FloatDefault("_Vibrance", 0.2f),
                 FloatDefault("_Intensity", 1)}),
-        Effect("Hidden/ColorGrade", WithColorMaps(kColorGradeFragment),
-               {FloatDefault("_Invert", 0), FloatDefault("_Gray", 0), FloatDefault("_Brightness", 1),
-                FloatDefault("_Contrast", 1), FloatDefault("_Saturation", 1), FloatDefault("_Vibrance", 0),
-                FloatDefault("_Intensity", 0)}),
+        Effect("Hidden/ColorGrade", WithColorMaps(std::string(kColorGradeMap) + kColorGradeFragment),
+               GradeDefaults()),
         Effect("Hidden/FXAA", kFxaaFragment,
                {FloatDefault("_SpanMax", 8), FloatDefault("_ReduceMul", 0.125f),
                 FloatDefault("_ReduceMin", 1.0f / 128)}),
     };
+    // The effects a colour grade may follow within their own pass (the colour maps join the grade itself).
+    for (const char* name : {"Hidden/DoubleVision", "Hidden/FishEye", "Hidden/CircleWipe", "Hidden/FXAA"}) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const ShaderDefinition& d) { return d.Name == name; });
+        out.push_back(ThenGraded(*it));
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -208,33 +208,57 @@ Material* SceneRenderer::GradeMaterial() {
 void SceneRenderer::RunEffects(const std::vector<ImageEffect*>& effects, RenderTexture& picture,
                                RenderTexture& screen) {
     RenderTexture* source = &picture;
-    for (size_t i = 0; i < effects.size();) {
-        // Colour maps next to each other share one pass. The null backend draws nothing, so there every
-        // effect keeps its own callback.
-        ColorGrade grade;
-        size_t end = i;
-        if (!renderBackend.IsNull() && GradeMaterial()) {
-            for (; end < effects.size(); ++end) {
-                Ref<ImageEffect> effect(effects[end]);
-                if (!effect || !effect->JoinColorGrade(grade)) break;
-            }
+    const bool drawn = !renderBackend.IsNull() && GradeMaterial();
+    // The colour maps from `from` on that can share one grade: where they end.
+    auto gradeRun = [&](size_t from, ColorGrade& grade) {
+        size_t end = from;
+        if (!drawn) return end;
+        for (; end < effects.size(); ++end) {
+            Ref<ImageEffect> effect(effects[end]);
+            if (!effect || !effect->JoinColorGrade(grade)) break;
         }
-        const bool graded = end - i >= 2;
-        const size_t next = graded ? end : i + 1;
-        RenderTexture& destination =
-            next == effects.size() ? screen : renderBackend.GetTemporary(screen.width(), screen.height());
+        return end;
+    };
+    auto target = [&](size_t next) -> RenderTexture& {
+        return next == effects.size() ? screen : renderBackend.GetTemporary(screen.width(), screen.height());
+    };
+    for (size_t i = 0; i < effects.size();) {
+        // Colour maps next to each other share one pass; those right after another effect are drawn in its
+        // pass when it can take them. The null backend draws nothing, so there every effect keeps its own
+        // callback.
+        ColorGrade grade;
+        const size_t end = gradeRun(i, grade);
         // An effect may disable or destroy itself from its own callback; the next ones still run.
         Ref<ImageEffect> effect(effects[i]);
-        if (graded) {
+        size_t next = i + 1;
+        RenderTexture* destination = nullptr;
+        if (end - i >= 2) {
+            next = end;
+            destination = &target(next);
             grade.SetOn(*gradeMaterial);
-            Graphics::Blit(*source, destination, gradeMaterial.get());
-        } else if (effect) {
-            effect->OnRenderImage(*source, destination);
+            Graphics::Blit(*source, *destination, gradeMaterial.get());
         } else {
-            Graphics::Blit(*source, destination, nullptr);
+            ColorGrade tail;
+            const size_t tailEnd = end == i && effect ? gradeRun(i + 1, tail) : i + 1;
+            if (tailEnd > i + 1) {
+                destination = &target(tailEnd);
+                if (effect->OnRenderImageThenGrade(*source, *destination, tail)) {
+                    next = tailEnd;
+                } else if (tailEnd == effects.size()) {
+                    destination = &renderBackend.GetTemporary(screen.width(), screen.height());
+                }
+            }
+            if (next == i + 1) {
+                if (!destination) destination = &target(next);
+                if (effect) {
+                    effect->OnRenderImage(*source, *destination);
+                } else {
+                    Graphics::Blit(*source, *destination, nullptr);
+                }
+            }
         }
         renderBackend.ReleaseTemporary(*source);
-        source = &destination;
+        source = destination;
         i = next;
     }
 }

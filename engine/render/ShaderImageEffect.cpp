@@ -3,6 +3,8 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/ColorGrade.h"
+#include "engine/render/ImageEffectShaders.h"
 #include "engine/render/MaterialJson.h"
 
 namespace engine {
@@ -18,12 +20,33 @@ void ShaderImageEffect::Describe(FieldTable<ShaderImageEffect>& t) {
 void ShaderImageEffect::OnRenderImage(RenderTexture& source, RenderTexture& destination) {
     Material* m = ShouldDraw() ? UsableMaterial() : nullptr;
     if (!m) return Graphics::Blit(source, destination, nullptr);
+    Prepare(*m, source);
+    Graphics::Blit(source, destination, m);
+}
+
+bool ShaderImageEffect::OnRenderImageThenGrade(RenderTexture& source, RenderTexture& destination,
+                                               const ColorGrade& grade) {
+    Material* m = ShouldDraw() ? UsableMaterial() : nullptr;
+    if (!m) return false;
+    if (gradedFor != m->shader()) {
+        gradedFor = m->shader();
+        graded = Shader::Find(m->shader()->name() + ImageEffectShaders::GradedSuffix);
+    }
+    if (!graded) return false;
+    Prepare(*m, source);
+    Material withGrade(*m);
+    withGrade.setShader(graded);
+    grade.SetOn(withGrade);
+    Graphics::Blit(source, destination, &withGrade);
+    return true;
+}
+
+void ShaderImageEffect::Prepare(Material& m, const RenderTexture& source) {
     TimeX += Time::deltaTime();
     if (TimeX > 100) TimeX = 0;
-    m->SetFloat("_TimeX", TimeX);
-    m->SetVector("_ScreenResolution", {float(source.width()), float(source.height()), 0, 0});
-    SetProperties(*m);
-    Graphics::Blit(source, destination, m);
+    m.SetFloat("_TimeX", TimeX);
+    m.SetVector("_ScreenResolution", {float(source.width()), float(source.height()), 0, 0});
+    SetProperties(m);
 }
 
 void ShaderImageEffect::OnDisable() {

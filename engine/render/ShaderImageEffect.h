@@ -24,6 +24,9 @@ public:
 
     static void Describe(FieldTable<ShaderImageEffect>& t);
     void OnRenderImage(RenderTexture& source, RenderTexture& destination) override;
+    // Through the graded form of its shader, when there is one.
+    bool OnRenderImageThenGrade(RenderTexture& source, RenderTexture& destination,
+                                const ColorGrade& grade) override;
     void OnDisable() override;
     bool ChangesPicture() const override { return ShouldDraw() && !AtRest(); }
     // The material drawn with, null before the first frame, after a disable, or when no shader is usable.
@@ -39,9 +42,13 @@ protected:
 
 private:
     Material* UsableMaterial();
+    // Advances the clock and writes this frame's parameters.
+    void Prepare(Material& m, const RenderTexture& source);
     void ReportOnce(const std::string& problem);
 
     MaterialPtr material;
+    const Shader* gradedFor = nullptr;  // the shader whose graded form was looked up
+    const Shader* graded = nullptr;     // that graded form, null when it has none
     bool reported = false;
 };
 

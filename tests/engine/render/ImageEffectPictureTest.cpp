@@ -260,17 +260,21 @@ TEST_F(ImageEffectPicture, NeighbouringColourMapsShareOnePassAndGiveTheColoursOf
     const int alone = passes();  // the camera and the painting pass
     auto* invert = camera->AddComponent<InvertColorsEffect>();
     invert->Fade = 0.8f;
-    // A lens at a trace of distortion keeps each colour map in a pass of its own and leaves a flat picture
-    // as it is.
-    auto* lens1 = camera->AddComponent<FishEyeLensEffect>();
+    // Plain copies in between keep each colour map in a pass of its own.
+    ShaderImageEffect* copies[2];
+    auto copy = [&] {
+        auto* c = camera->AddComponent<ShaderImageEffect>();
+        c->ShaderName = "Hidden/Blit";
+        return c;
+    };
+    copies[0] = copy();
     auto* gray = camera->AddComponent<DesaturateEffect>();
     gray->Fade = 0.5f;
-    auto* lens2 = camera->AddComponent<FishEyeLensEffect>();
+    copies[1] = copy();
     camera->AddComponent<ColorEnhanceEffect>();
-    lens1->Distortion = lens2->Distortion = 0.001f;
     const Color32 separate = Render().GetPixel(270, 480);
     EXPECT_EQ(passes(), alone + 5);
-    lens1->Distortion = lens2->Distortion = 0;
+    for (ShaderImageEffect* c : copies) c->setEnabled(false);
     const Color32 together = Render().GetPixel(270, 480);
     EXPECT_EQ(passes(), alone + 1) << "invert, grey and enhancement in one pass";
     ExpectColour(together, separate.r, separate.g, separate.b, "one pass against three");
@@ -283,6 +287,50 @@ TEST_F(ImageEffectPicture, NeighbouringColourMapsShareOnePassAndGiveTheColoursOf
     late->Fade = 0.8f;
     Render();
     EXPECT_EQ(passes(), alone + 2) << "grey and enhancement together, the invert after them alone";
+    EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+}
+
+struct TailCase {
+    const char* Name;
+    std::function<void(GameObject* camera)> AddBefore;  // the effects before the colour maps
+    int Passes;                                         // beyond the painting pass
+};
+
+// The colour maps right after an effect whose shader has a graded form are drawn in that effect's pass,
+// with the colours of their own pass; after one without it they keep their pass.
+TEST_F(ImageEffectPicture, ColourMapsAfterAnotherEffectAreDrawnInItsPassWithTheSameColours) {
+    const Color32 flat(200, 90, 40, 255);
+    Paint(Pattern::Flat, Color(flat));
+    auto passes = [] { return driver->backend()->stats().DrawCalls; };
+    Render();
+    const int alone = passes();
+    auto lens = [](GameObject* c) { c->AddComponent<FishEyeLensEffect>()->Distortion = 0.001f; };
+    auto copy = [](GameObject* c) { c->AddComponent<ShaderImageEffect>()->ShaderName = "Hidden/Blit"; };
+    const TailCase cases[] = {
+        {"a lens, the maps in its pass", lens, 1},
+        {"a plain copy, which has no graded form", copy, 2},
+        {"a lens and a plain copy", [&](GameObject* c) { lens(c), copy(c); }, 3},
+        {"a copy and a lens, the maps in the lens's pass", [&](GameObject* c) { copy(c), lens(c); }, 2},
+    };
+    Color32 reference{};
+    for (const TailCase& c : cases) {
+        GameObject* cam = scene.CreateGameObject("Camera");
+        cam->AddComponent<Camera>();
+        auto* source = cam->AddComponent<ShaderImageEffect>();
+        source->EffectMaterial = std::make_shared<Material>(*pattern);
+        c.AddBefore(cam);
+        cam->AddComponent<DesaturateEffect>()->Fade = 0.5f;
+        cam->AddComponent<ColorEnhanceEffect>();
+        camera->SetActive(false);
+        const Color32 got = Render().GetPixel(270, 480);
+        EXPECT_EQ(passes(), alone + c.Passes) << c.Name;
+        if (&c == &cases[0]) reference = got;
+        ExpectColour(got, reference.r, reference.g, reference.b, c.Name);
+        scene.Destroy(cam);
+        camera->SetActive(true);
+        Render();
+    }
+    EXPECT_NE(reference.r, flat.r) << "the maps changed the colour";
     EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
 }
 
