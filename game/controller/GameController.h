@@ -119,6 +119,7 @@ public:
     const std::string& SpawnProblem() const { return spawnProblem; }
 
 private:
+    void RevealMainMenu(bool withZoom);
     void FillHosts();
     void FillLevelHost();
     void FillPlayerHost();

@@ -55,6 +55,21 @@ void GameController::LaunchLevelFromUIWithWarmup(Callback onCompleted) {
     LaunchLevelInternal(std::move(onCompleted), UILoading::Instance()->UIWarmupTime);
 }
 
+// The end of the start-up and continue chains: the caption fades, the camera reveals the level, the main
+// menu shows.
+void GameController::RevealMainMenu(bool withZoom) {
+    engine::Ref<GameController> self(this);
+    UILoading::Instance()->Hide([self, withZoom] {
+        CameraController::Instance()->StartScreenTranslationOut(
+            [self] {
+                if (!self) return;
+                if (auto* menu = MainMenu()) menu->Show();
+                self->OnMainMenuShowStarted();
+            },
+            withZoom);
+    });
+}
+
 void GameController::OnStartup() {
     engine::Ref<GameController> self(this);
     // A touch behind the loading screen is no first touch: the detector is armed when the main menu shows.
@@ -63,15 +78,7 @@ void GameController::OnStartup() {
     UILoading::Instance()->Show(false, [self] {
         if (!self) return;
         self->LaunchLevelFromStartupWithWarmup([self] {
-            UILoading::Instance()->Hide([self] {
-                CameraController::Instance()->StartScreenTranslationOut(
-                    [self] {
-                        if (!self) return;
-                        if (auto* menu = MainMenu()) menu->Show();
-                        self->OnMainMenuShowStarted();
-                    },
-                    false);
-            });
+            if (self) self->RevealMainMenu(false);
         });
     });
 }
@@ -87,15 +94,7 @@ void GameController::OnCompletedContinueClick() {
                 UILoading::Instance()->Show(true, [self] {
                     if (!self) return;
                     self->LaunchLevelFromUIWithWarmup([self] {
-                        UILoading::Instance()->Hide([self] {
-                            CameraController::Instance()->StartScreenTranslationOut(
-                                [self] {
-                                    if (!self) return;
-                                    if (auto* menu = MainMenu()) menu->Show();
-                                    self->OnMainMenuShowStarted();
-                                },
-                                true);
-                        });
+                        if (self) self->RevealMainMenu(true);
                     });
                 });
             });
