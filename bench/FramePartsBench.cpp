@@ -9,15 +9,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/LevelViewerScene.h"
 #include "bench/SoftwareGl.h"
-#include "engine/assets/SceneLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/QualitySettings.h"
-#include "game/levels/viewer/LevelViewer.h"
-#include "tests/support/GameContent.h"
 
 using namespace engine;
 
@@ -39,19 +37,13 @@ const FrameVariant kVariants[] = {
 
 void BM_LevelViewerFramePartsSoftwareGl(benchmark::State& state) {
     const FrameVariant& variant = kVariants[state.range(0)];
-    tipsy::test::UseGameContent();
     Scene scene;
     auto driver = std::make_unique<WindowedDriver>(tipsy::bench::SoftwareWindow(1));
     if (!driver->Open()) {
         state.SkipWithError("no GL 3.3 window under SDL's offscreen driver");
         return;
     }
-    Scene::SetActive(&scene);
-    if (!LoadScene("scenes/levels.json", scene) ||
-        !scene.FindObjectOfType<Classes::Impl::Levels::LevelViewer>()) {
-        state.SkipWithError("scenes/levels.json does not load");
-        return;
-    }
+    if (!tipsy::bench::LoadLevelViewer(state, scene, 0)) return;
     driver->Attach(scene);
     for (int i = 0; i < 120; ++i) driver->Frame();  // the player is on his way
     const ShadowQuality shadows = QualitySettings::shadows();
