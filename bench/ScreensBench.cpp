@@ -86,7 +86,7 @@ void BM_GameplayOverlayFrameHeadless(benchmark::State& state) {
     }
     state.counters["commands"] = static_cast<double>(list.Commands.size());
 }
-// heart 0: the heart picture; 1: the heart video, whose pictures are drawn in code every frame.
+// heart 0: the heart picture; 1: the heart video (its pictures are drawn only when a GPU upload reads them).
 BENCHMARK(BM_GameplayOverlayFrameHeadless)->ArgName("heart")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 double Percentile(std::vector<double> v, double p) {
